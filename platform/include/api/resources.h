@@ -1,0 +1,5 @@
+// api/resources.h: see platform/README.md for who owns this header.
+#pragma once
+
+#include "../windef.h"
+#include "../winerror.h"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brewtick builds, runs and tests with; skips what is there.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libsdl2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool dbus dbus-x11 python3
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
