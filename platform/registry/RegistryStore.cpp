@@ -1,0 +1,273 @@
+// RegistryStore.cpp: the schema and the queries behind the registry calls.
+#include "RegistryStore.h"
+
+#include "NameFolding.h"
+
+namespace bt::registry {
+
+namespace {
+
+// Names are stored as UTF-16LE code units so that any unit sequence, even an
+// unpaired surrogate, comes back exactly as it was given.
+std::vector<std::uint8_t> nameBytes(std::u16string_view name)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(name.size() * 2);
+    for (const char16_t unit : name) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::u16string nameFromBytes(const std::vector<std::uint8_t>& bytes)
+{
+    std::u16string name;
+    name.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        name.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return name;
+}
+
+std::vector<std::uint8_t> foldedBytes(std::u16string_view name)
+{
+    return nameBytes(foldName(name));
+}
+
+constexpr const char* kSchema = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE IF NOT EXISTS keys(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+  name BLOB NOT NULL,
+  folded BLOB NOT NULL,
+  UNIQUE(parent, folded));
+CREATE TABLE IF NOT EXISTS vals(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+  name BLOB NOT NULL,
+  folded BLOB NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  UNIQUE(key, folded));
+INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, x'', x'');
+COMMIT;
+)sql";
+
+} // namespace
+
+Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        const int primary = rc & 0xFF;
+        // A plain SQL error here means columns or tables of another shape.
+        const bool foreign = primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        return foreign ? StoreError::Foreign : StoreError::Fault;
+    }
+    std::unique_ptr<RegistryStore> store(new RegistryStore(db));
+    for (const Statement* statement :
+         {&store->m_findChild, &store->m_createChild, &store->m_existing, &store->m_deleteKey, &store->m_value,
+          &store->m_setValue, &store->m_deleteValue, &store->m_valueAt, &store->m_subKeyAt, &store->m_keyCounts,
+          &store->m_valueCounts}) {
+        if (!statement->valid()) {
+            store->m_db = nullptr;
+            return StoreError::Foreign;
+        }
+    }
+    return store;
+}
+
+RegistryStore::RegistryStore(sqlite3* db)
+    : m_db(db),
+      m_findChild(db, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"),
+      m_createChild(db, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"),
+      m_existing(db, "SELECT id FROM keys WHERE id = ?1"),
+      m_deleteKey(db, "DELETE FROM keys WHERE id = ?1 AND id <> 1"),
+      m_value(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2"),
+      m_setValue(db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
+      m_deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"),
+      m_valueAt(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
+      m_subKeyAt(db, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
+      m_keyCounts(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"),
+      m_valueCounts(db, "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+                        "FROM vals WHERE key = ?1")
+{
+}
+
+RegistryStore::~RegistryStore()
+{
+    // Statements must be finalised before the connection closes; members are
+    // destroyed after this body, so close with the lazy form that waits for them.
+    if (m_db != nullptr) {
+        sqlite3_close_v2(m_db);
+    }
+}
+
+bool RegistryStore::exec(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RegistryStore::begin()
+{
+    // IMMEDIATE takes the write lock now: another process's open keys make this
+    // wait (busy timeout) instead of failing later on a stale read snapshot.
+    return exec("BEGIN IMMEDIATE");
+}
+
+bool RegistryStore::commit()
+{
+    if (exec("COMMIT")) {
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void RegistryStore::rollback()
+{
+    if (inTransaction()) {
+        exec("ROLLBACK");
+    }
+}
+
+bool RegistryStore::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool RegistryStore::savepoint()
+{
+    return exec("SAVEPOINT call");
+}
+
+void RegistryStore::release()
+{
+    exec("RELEASE call");
+}
+
+void RegistryStore::undoSavepoint()
+{
+    exec("ROLLBACK TO call");
+    exec("RELEASE call");
+}
+
+Result<KeyId> RegistryStore::findChild(KeyId parent, std::u16string_view name)
+{
+    Statement::Use use(m_findChild);
+    const int rc = use.bind(1, parent).bind(2, foldedBytes(name)).step();
+    if (rc == SQLITE_ROW) {
+        return use.integer(0);
+    }
+    return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
+}
+
+Result<KeyId> RegistryStore::createChild(KeyId parent, std::u16string_view name)
+{
+    Statement::Use use(m_createChild);
+    if (use.bind(1, parent).bind(2, nameBytes(name)).bind(3, foldedBytes(name)).step() != SQLITE_DONE) {
+        return StoreError::Fault;
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+Result<KeyId> RegistryStore::existing(KeyId key)
+{
+    Statement::Use use(m_existing);
+    const int rc = use.bind(1, key).step();
+    if (rc == SQLITE_ROW) {
+        return key;
+    }
+    return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
+}
+
+Result<Done> RegistryStore::deleteKey(KeyId key)
+{
+    Statement::Use use(m_deleteKey);
+    if (use.bind(1, key).step() != SQLITE_DONE) {
+        return StoreError::Fault;
+    }
+    return sqlite3_changes(m_db) > 0 ? Result<Done>(Done{}) : StoreError::NotFound;
+}
+
+Result<StoredValue> RegistryStore::value(KeyId key, std::u16string_view name)
+{
+    Statement::Use use(m_value);
+    const int rc = use.bind(1, key).bind(2, foldedBytes(name)).step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
+    }
+    return StoredValue{nameFromBytes(use.blob(0)), static_cast<std::uint32_t>(use.integer(1)), use.blob(2)};
+}
+
+Result<Done> RegistryStore::setValue(KeyId key, std::u16string_view name, std::uint32_t type,
+                                     std::span<const std::uint8_t> data)
+{
+    Statement::Use use(m_setValue);
+    use.bind(1, key).bind(2, nameBytes(name)).bind(3, foldedBytes(name)).bind(4, std::int64_t{type}).bind(5, data);
+    if (use.step() != SQLITE_DONE) {
+        return StoreError::Fault;
+    }
+    return Done{};
+}
+
+Result<Done> RegistryStore::deleteValue(KeyId key, std::u16string_view name)
+{
+    Statement::Use use(m_deleteValue);
+    if (use.bind(1, key).bind(2, foldedBytes(name)).step() != SQLITE_DONE) {
+        return StoreError::Fault;
+    }
+    return sqlite3_changes(m_db) > 0 ? Result<Done>(Done{}) : StoreError::NotFound;
+}
+
+Result<StoredValue> RegistryStore::valueAt(KeyId key, std::uint32_t index)
+{
+    Statement::Use use(m_valueAt);
+    const int rc = use.bind(1, key).bind(2, std::int64_t{index}).step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
+    }
+    return StoredValue{nameFromBytes(use.blob(0)), static_cast<std::uint32_t>(use.integer(1)), use.blob(2)};
+}
+
+Result<std::u16string> RegistryStore::subKeyAt(KeyId key, std::uint32_t index)
+{
+    Statement::Use use(m_subKeyAt);
+    const int rc = use.bind(1, key).bind(2, std::int64_t{index}).step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
+    }
+    return nameFromBytes(use.blob(0));
+}
+
+Result<KeyInfo> RegistryStore::info(KeyId key)
+{
+    KeyInfo info;
+    {
+        Statement::Use use(m_keyCounts);
+        if (use.bind(1, key).step() != SQLITE_ROW) {
+            return StoreError::Fault;
+        }
+        info.subKeys = static_cast<std::uint32_t>(use.integer(0));
+        info.maxSubKeyLength = static_cast<std::uint32_t>(use.integer(1) / 2);
+    }
+    Statement::Use use(m_valueCounts);
+    if (use.bind(1, key).step() != SQLITE_ROW) {
+        return StoreError::Fault;
+    }
+    info.values = static_cast<std::uint32_t>(use.integer(0));
+    info.maxValueNameLength = static_cast<std::uint32_t>(use.integer(1) / 2);
+    info.maxValueSize = static_cast<std::uint32_t>(use.integer(2));
+    return info;
+}
+
+} // namespace bt::registry

@@ -1,0 +1,89 @@
+// RegistryStore.h: the key tree and its typed values in one SQLite database.
+//
+// Keys form a tree under the root key (HKEY_CURRENT_USER); each key and value
+// keeps its name as typed and a folded copy for case-insensitive lookup. Ids
+// are never reused, so a stale id always means a deleted key. Order of creation
+// is the order of ids, which is what enumeration follows.
+//
+// The store does not lock: Registry serialises every call and decides where
+// transactions begin and end.
+#pragma once
+
+#include "Statement.h"
+#include "StoreResult.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bt::registry {
+
+using KeyId = std::int64_t;
+inline constexpr KeyId kRootKey = 1;
+
+struct StoredValue {
+    std::u16string name;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+struct KeyInfo {
+    std::uint32_t subKeys = 0;
+    std::uint32_t maxSubKeyLength = 0; // characters, no terminator
+    std::uint32_t values = 0;
+    std::uint32_t maxValueNameLength = 0; // characters, no terminator
+    std::uint32_t maxValueSize = 0;       // bytes
+};
+
+class RegistryStore {
+public:
+    // Takes over an open connection, creating the tables when missing. Foreign
+    // when the database holds other tables of the same names; Fault when it
+    // could not be written. On failure the caller still owns the connection.
+    static Result<std::unique_ptr<RegistryStore>> attach(sqlite3* db);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // The process-wide transaction; begin waits for other processes' transactions.
+    bool begin();
+    bool commit();
+    void rollback();
+    bool inTransaction() const;
+    // One API call's changes, undone together when the call fails half-way.
+    bool savepoint();
+    void release();
+    void undoSavepoint();
+
+    Result<KeyId> findChild(KeyId parent, std::u16string_view name);
+    Result<KeyId> createChild(KeyId parent, std::u16string_view name);
+    // The id itself while the key exists, NotFound once it was deleted.
+    Result<KeyId> existing(KeyId key);
+    Result<Done> deleteKey(KeyId key);
+
+    Result<StoredValue> value(KeyId key, std::u16string_view name);
+    Result<Done> setValue(KeyId key, std::u16string_view name, std::uint32_t type,
+                          std::span<const std::uint8_t> data);
+    Result<Done> deleteValue(KeyId key, std::u16string_view name);
+
+    // NotFound past the last one.
+    Result<StoredValue> valueAt(KeyId key, std::uint32_t index);
+    Result<std::u16string> subKeyAt(KeyId key, std::uint32_t index);
+    Result<KeyInfo> info(KeyId key);
+
+private:
+    explicit RegistryStore(sqlite3* db);
+    bool exec(const char* sql);
+
+    sqlite3* m_db;
+    Statement m_findChild, m_createChild, m_existing, m_deleteKey;
+    Statement m_value, m_setValue, m_deleteValue;
+    Statement m_valueAt, m_subKeyAt, m_keyCounts, m_valueCounts;
+};
+
+} // namespace bt::registry
