@@ -1,0 +1,87 @@
+// PresetList.cpp: loading and saving the presets under the program's registry key.
+#include "PresetList.h"
+
+#include "RegistryKey.h"
+
+static const TCHAR szStoreKey[] = _T("Software\\Halverin\\Corvanta");
+static const TCHAR szPresetsKey[] = _T("Presets");
+static const TCHAR szDefaultName[] = _T("Black");
+static const LONG nDefaultMinutes = 4;
+// The longest value name Load reads, plus its terminator.
+static const DWORD cchMaxName = 513;
+
+// The application object loads the presets at start and saves them at exit, so they must
+// be built before it and destroyed after it. Statics of different files start in link
+// order, so the presets take a fixed priority: after the framework's module state (a
+// lower number), before every default-priority static such as theApp.
+CPresetList thePresets __attribute__((init_priority(2000)));
+
+CPresetList::CPresetList()
+{
+}
+
+CPresetList::~CPresetList()
+{
+    // Nothing else deletes the presets at process end, and the list owns them, so it
+    // frees them here rather than leave them to the leak checker.
+    DeleteAll();
+}
+
+void CPresetList::DeleteAll()
+{
+    for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
+        delete m_presets[i];
+    }
+    m_presets.RemoveAll();
+}
+
+void CPresetList::Load()
+{
+    CRegistryKey key(HKEY_CURRENT_USER, szStoreKey);
+    // Normally empty here; presets it still held are owned, so they are freed, not dropped.
+    DeleteAll();
+    CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
+
+    // CountValues leaves the count alone when the query fails (the key did not open):
+    // starting from 0 gives the default preset, so the program still has one to offer.
+    DWORD dwCount = 0;
+    presetsKey.CountValues(dwCount);
+    if (dwCount == 0) {
+        m_presets.Add(new Preset(szDefaultName, nDefaultMinutes));
+        return;
+    }
+
+    for (DWORD i = 0; i < dwCount; i++) {
+        TCHAR szName[cchMaxName];
+        DWORD cchName = cchMaxName;
+        LONG lResult = RegEnumValue(presetsKey.m_hKey, i, szName, &cchName, NULL, NULL, NULL, NULL);
+        if (lResult == ERROR_MORE_DATA) {
+            // A name too long to read is skipped alone, so the presets after it survive
+            // the next Save.
+            continue;
+        }
+        if (lResult != ERROR_SUCCESS) {
+            break;
+        }
+        LONG nMinutes = static_cast<LONG>(presetsKey.ReadDword(szName, 0));
+        if (nMinutes > 0) {
+            m_presets.Add(new Preset(szName, nMinutes));
+        }
+    }
+}
+
+void CPresetList::Save()
+{
+    // Both keys stay open until the last value is written: the registry commits the
+    // whole rewrite when the last key closes, so a crash leaves the old or the new store.
+    CRegistryKey key(HKEY_CURRENT_USER, szStoreKey);
+    CRegistryKey::DeleteSubKey(key.m_hKey, szPresetsKey);
+    CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
+    for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
+        Preset* pPreset = m_presets[i];
+        if (pPreset == NULL) {
+            continue;
+        }
+        presetsKey.WriteDword(pPreset->m_strName, static_cast<DWORD>(pPreset->m_nMinutes));
+    }
+}

@@ -1,0 +1,41 @@
+// PresetList.h: the tea presets the whole program shares, and their registry store.
+//
+// The list is read from the registry once at start and written back once at exit.
+#pragma once
+
+#include <afx.h>
+#include <afxtempl.h>
+
+// One kind of tea: its name (also its registry value name) and steeping minutes.
+struct Preset
+{
+    Preset() : m_nMinutes(0) {}
+    Preset(LPCTSTR lpszName, LONG nMinutes) : m_strName(lpszName), m_nMinutes(nMinutes) {}
+
+    CString m_strName;
+    LONG m_nMinutes;
+};
+
+class CPresetList
+{
+public:
+    CPresetList();
+    virtual ~CPresetList();
+
+    // Replaces the list with the store's presets of more than 0 minutes, in the
+    // registry's order; an empty store gives the one preset "Black", 4 minutes.
+    void Load();
+    // Replaces the store with the list, in order.
+    void Save();
+
+    // Owns the presets it points to: whoever replaces an element deletes the old one.
+    CTypedPtrArray<CPtrArray, Preset*> m_presets;
+
+private:
+    CPresetList(const CPresetList&) = delete;
+    CPresetList& operator=(const CPresetList&) = delete;
+
+    void DeleteAll();
+};
+
+extern CPresetList thePresets;

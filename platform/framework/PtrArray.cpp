@@ -1,0 +1,101 @@
+// PtrArray.cpp: CPtrArray over a std::vector of untyped pointers.
+#include <afxcoll.h>
+
+#include <cassert>
+
+namespace {
+
+size_t slot(INT_PTR nIndex)
+{
+    return static_cast<size_t>(nIndex);
+}
+
+} // namespace
+
+CPtrArray::CPtrArray() = default;
+CPtrArray::~CPtrArray() = default;
+
+INT_PTR CPtrArray::GetSize() const
+{
+    return static_cast<INT_PTR>(m_data.size());
+}
+
+INT_PTR CPtrArray::GetCount() const
+{
+    return GetSize();
+}
+
+INT_PTR CPtrArray::GetUpperBound() const
+{
+    return GetSize() - 1;
+}
+
+BOOL CPtrArray::IsEmpty() const
+{
+    return m_data.empty();
+}
+
+void CPtrArray::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
+{
+    (void)nGrowBy;
+    assert(nNewSize >= 0);
+    m_data.resize(slot(nNewSize), nullptr);
+}
+
+void CPtrArray::RemoveAll()
+{
+    m_data.clear();
+}
+
+void* CPtrArray::GetAt(INT_PTR nIndex) const
+{
+    assert(nIndex >= 0 && nIndex < GetSize());
+    return m_data[slot(nIndex)];
+}
+
+void CPtrArray::SetAt(INT_PTR nIndex, void* newElement)
+{
+    ElementAt(nIndex) = newElement;
+}
+
+void*& CPtrArray::ElementAt(INT_PTR nIndex)
+{
+    assert(nIndex >= 0 && nIndex < GetSize());
+    return m_data[slot(nIndex)];
+}
+
+void* CPtrArray::operator[](INT_PTR nIndex) const
+{
+    return GetAt(nIndex);
+}
+
+void*& CPtrArray::operator[](INT_PTR nIndex)
+{
+    return ElementAt(nIndex);
+}
+
+void** CPtrArray::GetData()
+{
+    return m_data.empty() ? nullptr : m_data.data();
+}
+
+INT_PTR CPtrArray::Add(void* newElement)
+{
+    m_data.push_back(newElement);
+    return GetUpperBound();
+}
+
+void CPtrArray::InsertAt(INT_PTR nIndex, void* newElement, INT_PTR nCount)
+{
+    assert(nIndex >= 0 && nCount >= 0);
+    if (nIndex > GetSize()) {
+        SetSize(nIndex);
+    }
+    m_data.insert(m_data.begin() + nIndex, slot(nCount), newElement);
+}
+
+void CPtrArray::RemoveAt(INT_PTR nIndex, INT_PTR nCount)
+{
+    assert(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
+    m_data.erase(m_data.begin() + nIndex, m_data.begin() + nIndex + nCount);
+}

@@ -1,0 +1,236 @@
+// PresetListTests.cpp: loading and saving the presets against a real registry store.
+#include "app/PresetList.h"
+
+#include <gtest/gtest.h>
+
+#include "StoreFixture.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace storetest;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::u16string, LONG>>;
+
+Entries entriesOf(CPresetList& list)
+{
+    Entries entries;
+    for (INT_PTR i = 0; i < list.m_presets.GetSize(); i++) {
+        entries.emplace_back(std::u16string(list.m_presets[i]->m_strName), list.m_presets[i]->m_nMinutes);
+    }
+    return entries;
+}
+
+Entries loaded()
+{
+    CPresetList list;
+    list.Load();
+    return entriesOf(list);
+}
+
+// The store's values as (name, minutes), in enumeration order; -1 marks a non-DWORD.
+Entries stored()
+{
+    Entries entries;
+    for (const auto& [name, value] : valuesOf(kPresetsPath)) {
+        LONG minutes = -1;
+        if (value.type == REG_DWORD && value.data.size() == 4) {
+            minutes = static_cast<LONG>(value.data[0] | value.data[1] << 8 | value.data[2] << 16 | value.data[3] << 24);
+        }
+        entries.emplace_back(name, minutes);
+    }
+    return entries;
+}
+
+void saveList(const Entries& entries)
+{
+    CPresetList list;
+    for (const auto& [name, minutes] : entries) {
+        list.m_presets.Add(new Preset(name.c_str(), minutes));
+    }
+    list.Save();
+}
+
+Entries sorted(Entries entries)
+{
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST(PresetList, FirstStartCreatesBothKeysAndOnlyTheDefault)
+{
+    ASSERT_FALSE(keyExists(kStorePath));
+    CPresetList list;
+    list.Load();
+    EXPECT_EQ((Entries{{u"Black", 4}}), entriesOf(list));
+    EXPECT_TRUE(keyExists(kPresetsPath));
+    EXPECT_TRUE(stored().empty());
+
+    list.Save();
+    const auto values = valuesOf(kPresetsPath);
+    ASSERT_EQ(1u, values.size());
+    EXPECT_EQ(u"Black", values[0].first);
+    EXPECT_EQ(DWORD(REG_DWORD), values[0].second.type);
+    EXPECT_EQ(dwordBytes(4), values[0].second.data);
+    EXPECT_TRUE(valuesOf(kStorePath).empty());
+}
+
+TEST(PresetList, StoreWithoutPositiveNumbersLoadsEmptyWithoutDefault)
+{
+    const std::vector<std::function<void()>> seeds = {
+        [] { setDword(kPresetsPath, u"Zero", 0); },
+        [] { setDword(kPresetsPath, u"Negative", static_cast<DWORD>(-4)); },
+        [] { setString(kPresetsPath, u"Words", u"tea"); },
+        [] {
+            setDword(kPresetsPath, u"Zero", 0);
+            setString(kPresetsPath, u"Two", u"12");
+        },
+    };
+    for (size_t i = 0; i < seeds.size(); i++) {
+        deleteKey(kStorePath, u"Presets");
+        seeds[i]();
+        EXPECT_TRUE(loaded().empty()) << "seed " << i;
+    }
+}
+
+TEST(PresetList, LoadFollowsEnumerationOrderAndSkipsNonPositive)
+{
+    setDword(kPresetsPath, u"Green", 3);
+    setDword(kPresetsPath, u"Zero", 0);
+    setDword(kPresetsPath, u"White", 2);
+    setString(kPresetsPath, u"Seven", u"7"); // one character: its code is the number
+    setDword(kPresetsPath, u"Rooibos", 6);
+
+    Entries expected;
+    for (const auto& [name, minutes] : stored()) {
+        const LONG value = name == u"Seven" ? 55 : minutes;
+        if (value > 0) {
+            expected.emplace_back(name, value);
+        }
+    }
+    ASSERT_EQ(4u, expected.size());
+    EXPECT_EQ(expected, loaded());
+}
+
+TEST(PresetList, OverlongValueNameIsSkippedAloneAndDroppedBySave)
+{
+    const std::u16string longest(512, u'L');
+    const std::u16string tooLong(513, u'T');
+    const std::u16string farTooLong(600, u'F');
+    setDword(kPresetsPath, u"Assam", 1);
+    setDword(kPresetsPath, tooLong, 5);
+    setDword(kPresetsPath, u"Darjeeling", 2);
+    setDword(kPresetsPath, farTooLong, 7);
+    setDword(kPresetsPath, longest, 3);
+    setDword(kPresetsPath, u"Sencha", 4);
+
+    CPresetList list;
+    list.Load();
+    const Entries kept = {{u"Assam", 1}, {u"Darjeeling", 2}, {longest, 3}, {u"Sencha", 4}};
+    EXPECT_EQ(kept, sorted(entriesOf(list)));
+
+    list.Save();
+    EXPECT_EQ(kept, sorted(stored()));
+}
+
+TEST(PresetList, SaveRewritesTheStore)
+{
+    setDword(kPresetsPath, u"Old", 9);
+    setString(kPresetsPath, u"Stray", u"text");
+    saveList({{u"Green", 3}, {u"Zero", 0}, {u"GREEN", 5}, {u"Chai", -2}});
+
+    // Case-insensitive names: the later preset's minutes win in the one value.
+    const Entries values = stored();
+    ASSERT_EQ(3u, values.size());
+    Entries lowered;
+    for (auto [name, minutes] : values) {
+        std::transform(name.begin(), name.end(), name.begin(), [](char16_t c) { return c | 0x20; });
+        lowered.emplace_back(name, minutes);
+    }
+    EXPECT_EQ((Entries{{u"chai", -2}, {u"green", 5}, {u"zero", 0}}), sorted(lowered));
+
+    // Non-positive minutes are written but do not come back.
+    const Entries next = loaded();
+    ASSERT_EQ(1u, next.size());
+    EXPECT_EQ(5, next[0].second);
+}
+
+TEST(PresetList, EmptyListSavesEmptyKeyAndDefaultReturns)
+{
+    setDword(kPresetsPath, u"Green", 3);
+    saveList({});
+    EXPECT_TRUE(keyExists(kPresetsPath));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ((Entries{{u"Black", 4}}), loaded());
+}
+
+TEST(PresetList, LoadReplacesWhatTheListHeld)
+{
+    setDword(kPresetsPath, u"Green", 3);
+    CPresetList list;
+    list.m_presets.Add(new Preset(u"Stale", 1));
+    list.Load();
+    EXPECT_EQ((Entries{{u"Green", 3}}), entriesOf(list));
+}
+
+// Killing a process that keeps rewriting the store must leave one of the two lists
+// it writes, whole. Every registry use happens in child processes, so none of them
+// inherits an open store from the test process.
+TEST(PresetList, SaveInterruptedByKillLeavesOldOrNewStore)
+{
+    Entries first, second;
+    for (int i = 0; i < 40; i++) {
+        const std::u16string number = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+        first.emplace_back(u"First " + number, i + 1);
+        second.emplace_back(u"Second " + number, 100 + i);
+    }
+    for (int round = 0; round < 5; round++) {
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            close(ready[0]);
+            if (round == 0) {
+                saveList(first);
+            }
+            const char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) {
+                _exit(2);
+            }
+            for (bool toSecond = true;; toSecond = !toSecond) {
+                saveList(toSecond ? second : first);
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(3000 + round * 7000));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(writer, waitpid(writer, &status, 0));
+        ASSERT_TRUE(started);
+
+        const pid_t checker = fork();
+        ASSERT_GE(checker, 0);
+        if (checker == 0) {
+            const Entries now = sorted(loaded());
+            _exit(now == sorted(first) ? 0 : now == sorted(second) ? 0 : 1);
+        }
+        ASSERT_EQ(checker, waitpid(checker, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "round " << round;
+    }
+}
+
+} // namespace
