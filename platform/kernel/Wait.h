@@ -29,6 +29,9 @@ public:
     // Sets the signal and makes the waiters it releases runnable at once (before
     // this call returns), so quiescence is never seen between a set and a wake.
     void set();
+    // Releases the waiters present now (at most one when auto-reset) and leaves
+    // the signal not set.
+    void pulse();
     void reset();
     bool isSet() const;
 

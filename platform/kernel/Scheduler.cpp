@@ -1,0 +1,117 @@
+// Scheduler.cpp: the scheduler state, thread tracking and settle().
+#include "Scheduler.h"
+
+#include "ThreadContext.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace bt::kernel::detail {
+
+namespace {
+
+thread_local int t_trackingDepth = 0;
+
+void eraseAll(std::vector<Waiter*>& list, Waiter* waiter)
+{
+    std::erase(list, waiter);
+}
+
+}  // namespace
+
+Scheduler& scheduler()
+{
+    // Never destroyed: detached platform threads may still sit in a wait while
+    // the process runs its static destructors.
+    static Scheduler* const instance = new Scheduler();
+    return *instance;
+}
+
+void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index)
+{
+    waiter.status = status;
+    waiter.index = index;
+    waiter.released = true;
+    for (Signal* signal : waiter.signals) {
+        eraseAll(signal->state().waiters, &waiter);
+    }
+    eraseAll(s.waiters, &waiter);
+    if (waiter.countedBlocked) {
+        waiter.countedBlocked = false;
+        --s.blockedThreads;
+    }
+    waiter.wake.notify_one();
+}
+
+bool quiescent(const Scheduler& s)
+{
+    return s.blockedThreads == s.trackedThreads;
+}
+
+void addTrackedThread()
+{
+    Scheduler& s = scheduler();
+    std::lock_guard lock(s.mutex);
+    ++s.trackedThreads;
+}
+
+void removeTrackedThread()
+{
+    Scheduler& s = scheduler();
+    std::lock_guard lock(s.mutex);
+    assert(s.trackedThreads > 0);
+    --s.trackedThreads;
+    s.quiet.notify_all();
+}
+
+void enterTracking(Counted counted)
+{
+    if (t_trackingDepth++ == 0 && counted == Counted::No) {
+        addTrackedThread();
+    }
+}
+
+void leaveTracking()
+{
+    assert(t_trackingDepth > 0);
+    if (--t_trackingDepth == 0) {
+        removeTrackedThread();
+    }
+}
+
+bool currentThreadTracked()
+{
+    return t_trackingDepth > 0;
+}
+
+int trackingDepth()
+{
+    return t_trackingDepth;
+}
+
+}  // namespace bt::kernel::detail
+
+namespace bt::kernel {
+
+TrackedThreadScope::TrackedThreadScope()
+{
+    detail::enterTracking(detail::Counted::No);
+}
+
+TrackedThreadScope::~TrackedThreadScope()
+{
+    if (detail::trackingDepth() == 1) {
+        detail::runThreadExitHooks();
+    }
+    detail::leaveTracking();
+}
+
+void settle()
+{
+    assert(!detail::currentThreadTracked() && "settle() would wait for its own caller");
+    detail::Scheduler& s = detail::scheduler();
+    std::unique_lock lock(s.mutex);
+    s.quiet.wait(lock, [&] { return detail::quiescent(s); });
+}
+
+}  // namespace bt::kernel

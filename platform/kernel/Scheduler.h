@@ -1,0 +1,76 @@
+// Scheduler.h: the one scheduler state behind Wait.h, internal to the kernel.
+//
+// A single mutex guards every signal, every blocked waiter and the counts the
+// manual clock needs. Each waiter sleeps on its own condition variable; whoever
+// releases it (a set, a pulse, the manual clock) hands it its result and takes
+// it out of the blocked count under that mutex, so settle() can never observe a
+// thread as blocked after its wake-up has been decided.
+#pragma once
+
+#include "Wait.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace bt::kernel::detail {
+
+inline constexpr uint64_t kNoDeadline = UINT64_MAX;
+
+struct Waiter {
+    std::condition_variable wake;
+    std::span<Signal* const> signals;
+    uint64_t deadline = kNoDeadline;  // manual clock time; kNoDeadline under the real clock too
+    bool countedBlocked = false;
+    bool released = false;
+    WaitStatus status = WaitStatus::Failed;
+    std::size_t index = 0;
+};
+
+struct Scheduler {
+    std::mutex mutex;
+    std::condition_variable quiet;  // notified when blockedThreads may have reached trackedThreads
+    std::vector<Waiter*> waiters;   // every waiter still blocked
+    std::size_t trackedThreads = 0;
+    std::size_t blockedThreads = 0;  // tracked threads among the waiters
+    std::atomic<bool> manualClock{false};
+    std::atomic<uint64_t> manualNow{0};
+    bool advancing = false;
+};
+
+// The process's scheduler; lives until the process ends.
+Scheduler& scheduler();
+
+// Caller holds the mutex. Gives the waiter its outcome, withdraws it from every
+// signal and from the waiter list, makes it runnable and wakes it.
+void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index);
+
+// Caller holds the mutex. True when every tracked thread is blocked or gone.
+bool quiescent(const Scheduler& s);
+
+// Tracking of the calling thread (a thread-local depth; only the outermost
+// level counts). enterTracking with Counted::Already adopts a slot that
+// addTrackedThread() reserved for this thread before it started.
+enum class Counted { No, Already };
+void enterTracking(Counted counted);
+void leaveTracking();
+bool currentThreadTracked();
+int trackingDepth();
+void addTrackedThread();
+void removeTrackedThread();
+
+}  // namespace bt::kernel::detail
+
+namespace bt::kernel {
+
+struct Signal::State {
+    State(ResetMode m, bool s) : mode(m), set(s) {}
+    ResetMode mode;
+    bool set;
+    std::vector<detail::Waiter*> waiters;  // in arrival order
+};
+
+}  // namespace bt::kernel

@@ -1,0 +1,82 @@
+// WaitAny.cpp: the platform's one blocking call.
+//
+// A waiter that cannot consume anything at once registers on each of its
+// signals and sleeps on its own condition variable until a set, a pulse or the
+// clock releases it. Under the manual clock only advanceManualClock() times it
+// out; under the real clock it times itself out.
+#include "Scheduler.h"
+
+#include <chrono>
+#include <optional>
+
+namespace bt::kernel {
+
+namespace {
+
+// Caller holds the mutex.
+std::optional<std::size_t> consumeFirstSet(std::span<Signal* const> signals)
+{
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        Signal::State& state = signals[i]->state();
+        if (state.set) {
+            if (state.mode == ResetMode::Auto) {
+                state.set = false;
+            }
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+WaitOutcome waitAny(std::span<Signal* const> signals, uint32_t timeoutMs)
+{
+    for (Signal* signal : signals) {
+        if (signal == nullptr) {
+            return {WaitStatus::Failed, 0};
+        }
+    }
+    detail::Scheduler& s = detail::scheduler();
+    std::unique_lock lock(s.mutex);
+    if (auto index = consumeFirstSet(signals)) {
+        return {WaitStatus::Signalled, *index};
+    }
+    if (timeoutMs == 0) {
+        return {WaitStatus::TimedOut, 0};
+    }
+
+    const bool manual = s.manualClock.load();
+    const bool timed = timeoutMs != kInfinite;
+    const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+
+    detail::Waiter waiter;
+    waiter.signals = signals;
+    if (manual && timed) {
+        waiter.deadline = s.manualNow.load() + timeoutMs;
+    }
+    for (Signal* signal : signals) {
+        signal->state().waiters.push_back(&waiter);
+    }
+    s.waiters.push_back(&waiter);
+    if (detail::currentThreadTracked()) {
+        waiter.countedBlocked = true;
+        ++s.blockedThreads;
+        if (detail::quiescent(s)) {
+            s.quiet.notify_all();
+        }
+    }
+
+    if (manual || !timed) {
+        waiter.wake.wait(lock, [&] { return waiter.released; });
+    } else {
+        while (!waiter.released) {
+            if (waiter.wake.wait_until(lock, realDeadline) == std::cv_status::timeout && !waiter.released) {
+                detail::release(s, waiter, WaitStatus::TimedOut, 0);
+            }
+        }
+    }
+    return {waiter.status, waiter.index};
+}
+
+}  // namespace bt::kernel
