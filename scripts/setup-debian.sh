@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libsdl2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
-  xvfb xauth xdotool dbus dbus-x11 python3
+  xvfb xauth xdotool imagemagick dbus dbus-x11 python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,25 +8,39 @@
 
 #include "Framebuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace bt::host {
 
-// Set from environment settings that the README documents.
+// Set from environment settings; Profile.cpp lists them.
 struct Profile {
     int screenWidth = 240;   // portrait pixels
     int screenHeight = 320;
     int dpi = 96;            // both axes
     int osMajor = 5;
     int osMinor = 1;
+    uint32_t osBuild = 0;
     uint32_t holdTimeMs = 500;     // tap-and-hold threshold
     uint32_t idleTimeMs = 60000;   // screen dims after this without input
     bool landscape = false;
+    int windowScale = 0;           // whole factor of a windowed host; 0: largest that fits
+
+    // Width and height of the screen in its current orientation.
+    int currentWidth() const { return landscape ? screenHeight : screenWidth; }
+    int currentHeight() const { return landscape ? screenWidth : screenHeight; }
 
     static Profile fromEnvironment();  // BREWTICK_* settings over the defaults
+    // The same from any lookup (tests pass a table). Each invalid setting adds
+    // one line to *warnings and leaves its default.
+    using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
+    static Profile fromSettings(const Lookup& lookup, std::vector<std::string>* warnings);
 };
 
 enum class InputKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Char };
@@ -40,7 +54,8 @@ struct InputEvent {
 };
 
 // Receives device input (from the test driver or the SDL thread) and screen
-// changes. The windowing layer installs one; called on the injecting thread.
+// changes. The windowing layer installs one; called on the injecting thread,
+// one call at a time. A sink must not install another sink from inside a call.
 class InputSink {
 public:
     virtual ~InputSink() = default;
@@ -48,39 +63,93 @@ public:
     virtual void onScreenResized(int width, int height) = 0;
 };
 
-// The services a host provides. Defaults are the headless behaviour.
+// The services a host provides. Defaults are the headless behaviour: nothing
+// is shown, the device is in front until a test says otherwise, and closing
+// is requested only by a test calling requestClose().
 class Host {
 public:
     virtual ~Host() = default;
     // The framebuffer changed inside rect; a windowed host shows it soon.
+    // Called from any thread; must not block on the caller's thread for long.
     virtual void present(const PixelRect& rect) { (void)rect; }
+    // The screen took a new size (rotation); the framebuffer is already resized.
+    // Called on the rotating thread, before the input sink hears of it.
+    virtual void screenResized(int width, int height) { (void)width; (void)height; }
     // Whether the device's window has the desktop's focus (headless: a test says).
-    virtual bool deviceInFront() const { return m_deviceInFront; }
-    void setDeviceInFront(bool inFront) { m_deviceInFront = inFront; }
+    // Any thread.
+    virtual bool deviceInFront() const { return m_deviceInFront.load(); }
+    void setDeviceInFront(bool inFront) { m_deviceInFront.store(inFront); }
+
+    // The user asked to end the program (closed the window). The framework
+    // installs a handler that asks the program to quit; it runs on the host's
+    // thread and must only post. Returns false when no handler is installed
+    // (the host then decides; the SDL host ends the process).
+    void setCloseHandler(std::function<void()> handler);
+    bool requestClose();
 
 private:
-    bool m_deviceInFront = true;
+    std::atomic<bool> m_deviceInFront{true};
+    std::mutex m_closeMutex;
+    std::function<void()> m_closeHandler;
+};
+
+// One keybd_event call as the program made it.
+struct KeyInjection {
+    uint8_t vk = 0;
+    uint8_t scan = 0;
+    uint32_t flags = 0;
+    uint32_t extra = 0;
+    bool operator==(const KeyInjection&) const = default;
 };
 
 class Device {
 public:
     static Device& instance();  // created headless from the environment on first use
+    // Replaces the device. Call before first use; references to the old
+    // device's screen or host are invalid afterwards.
     static void install(std::unique_ptr<Host> host, const Profile& profile);
 
-    const Profile& profile() const { return m_profile; }
+    Profile profile() const;  // a copy: rotation may change it on another thread
     Framebuffer& screen() { return m_screen; }
     Host& host() { return *m_host; }
 
-    void setInputSink(InputSink* sink);
+    void setInputSink(InputSink* sink);  // nullptr removes; waits for a call in progress
     void inject(const InputEvent& event);  // to the sink, if any
-    void rotate();                          // portrait <-> landscape
+    // Portrait <-> landscape: resizes the framebuffer (cleared), then tells
+    // the host and the sink the new size.
+    void rotate();
+
+    // Milliseconds for the records below; steady-clock milliseconds by
+    // default. Tests install the platform's clock.
+    void setClock(std::function<uint64_t()> clock);
+
+    // The program restarted the idle timer.
+    void resetIdleTimer();
+    uint64_t idleResetCount() const;
+    std::optional<uint64_t> lastIdleResetMs() const;  // empty before the first reset
+
+    // The program injected a key: recorded, then sent to the sink as KeyDown,
+    // or KeyUp when flags has kKeyUpFlag.
+    static constexpr uint32_t kKeyUpFlag = 2;
+    void injectKey(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extra);
+    std::vector<KeyInjection> injectedKeys() const;
 
 private:
     Device(std::unique_ptr<Host> host, const Profile& profile);
+
+    std::mutex m_rotateMutex;
+    mutable std::mutex m_mutex;  // profile, clock and records
     Profile m_profile;
     Framebuffer m_screen;
     std::unique_ptr<Host> m_host;
+
+    std::recursive_mutex m_sinkMutex;
     InputSink* m_sink = nullptr;
+
+    std::function<uint64_t()> m_clock;
+    uint64_t m_idleResets = 0;
+    std::optional<uint64_t> m_lastIdleReset;
+    std::vector<KeyInjection> m_injectedKeys;
 };
 
 }  // namespace bt::host

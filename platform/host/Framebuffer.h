@@ -5,6 +5,7 @@
 // against a host thread that reads them to present or to take a screenshot.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -21,13 +22,15 @@ class Framebuffer {
 public:
     Framebuffer(int width, int height);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    // Safe without the lock, but a rotation may change them at any moment:
+    // read them under the lock to use them with row().
+    int width() const { return m_width.load(std::memory_order_relaxed); }
+    int height() const { return m_height.load(std::memory_order_relaxed); }
     std::mutex& mutex() const { return m_mutex; }
 
     // Unlocked access; callers hold mutex() while they touch pixels.
-    uint32_t* row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
-    const uint32_t* row(int y) const { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    uint32_t* row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * width(); }
+    const uint32_t* row(int y) const { return m_pixels.data() + static_cast<std::size_t>(y) * width(); }
 
     uint32_t pixel(int x, int y) const;  // locks; 0 outside
     std::vector<uint32_t> copyPixels() const;  // locks
@@ -38,8 +41,8 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    int m_width;
-    int m_height;
+    std::atomic<int> m_width;
+    std::atomic<int> m_height;
     std::vector<uint32_t> m_pixels;
 };
 

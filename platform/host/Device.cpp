@@ -1,0 +1,162 @@
+// Device.cpp: the one device of the process, its input routing, rotation and
+// the idle-timer and key-injection records that tests read.
+#include "Device.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace bt::host {
+
+namespace {
+
+std::mutex g_deviceMutex;
+std::unique_ptr<Device> g_device;
+std::atomic<Device*> g_current{nullptr};
+
+uint64_t steadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+void Host::setCloseHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_closeMutex);
+    m_closeHandler = std::move(handler);
+}
+
+bool Host::requestClose()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(m_closeMutex);
+        handler = m_closeHandler;
+    }
+    if (!handler) {
+        return false;
+    }
+    handler();
+    return true;
+}
+
+Device::Device(std::unique_ptr<Host> host, const Profile& profile)
+    : m_profile(profile),
+      m_screen(profile.currentWidth(), profile.currentHeight()),
+      m_host(std::move(host)),
+      m_clock(steadyMs)
+{
+}
+
+Device& Device::instance()
+{
+    if (Device* device = g_current.load(std::memory_order_acquire)) {
+        return *device;
+    }
+    std::lock_guard lock(g_deviceMutex);
+    if (!g_device) {
+        g_device.reset(new Device(std::make_unique<Host>(), Profile::fromEnvironment()));
+        g_current.store(g_device.get(), std::memory_order_release);
+    }
+    return *g_device;
+}
+
+void Device::install(std::unique_ptr<Host> host, const Profile& profile)
+{
+    std::lock_guard lock(g_deviceMutex);
+    g_device.reset(new Device(std::move(host), profile));
+    g_current.store(g_device.get(), std::memory_order_release);
+}
+
+Profile Device::profile() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_profile;
+}
+
+void Device::setInputSink(InputSink* sink)
+{
+    std::lock_guard lock(m_sinkMutex);
+    m_sink = sink;
+}
+
+void Device::inject(const InputEvent& event)
+{
+    std::lock_guard lock(m_sinkMutex);
+    if (m_sink != nullptr) {
+        m_sink->onInput(event);
+    }
+}
+
+void Device::rotate()
+{
+    // Rotations are serialised here; the profile lock is not held across the
+    // resize, since drawing code may ask for the profile with the screen locked.
+    std::lock_guard rotating(m_rotateMutex);
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_profile.landscape = !m_profile.landscape;
+        width = m_profile.currentWidth();
+        height = m_profile.currentHeight();
+    }
+    m_screen.resize(width, height);
+    m_host->screenResized(width, height);
+    std::lock_guard lock(m_sinkMutex);
+    if (m_sink != nullptr) {
+        m_sink->onScreenResized(width, height);
+    }
+}
+
+void Device::setClock(std::function<uint64_t()> clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = clock ? std::move(clock) : std::function<uint64_t()>(steadyMs);
+}
+
+void Device::resetIdleTimer()
+{
+    std::function<uint64_t()> clock;
+    {
+        std::lock_guard lock(m_mutex);
+        clock = m_clock;
+    }
+    // Read outside the lock: the platform's clock takes locks of its own.
+    const uint64_t now = clock();
+    std::lock_guard lock(m_mutex);
+    ++m_idleResets;
+    m_lastIdleReset = std::max(now, m_lastIdleReset.value_or(0));
+}
+
+uint64_t Device::idleResetCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_idleResets;
+}
+
+std::optional<uint64_t> Device::lastIdleResetMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastIdleReset;
+}
+
+void Device::injectKey(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extra)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_injectedKeys.push_back({vk, scan, flags, extra});
+    }
+    InputEvent event{(flags & kKeyUpFlag) != 0 ? InputKind::KeyUp : InputKind::KeyDown};
+    event.key = vk;
+    inject(event);
+}
+
+std::vector<KeyInjection> Device::injectedKeys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_injectedKeys;
+}
+
+}  // namespace bt::host

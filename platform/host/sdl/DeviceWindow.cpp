@@ -1,0 +1,116 @@
+// DeviceWindow.cpp: copies framebuffer rectangles into the window's surface.
+//
+// The window surface keeps its contents between updates, so only changed
+// rectangles are copied and pushed to the desktop.
+#include "DeviceWindow.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace bt::host::sdl {
+
+std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int scale, std::string* error)
+{
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard lock(screen.mutex());
+        width = screen.width();
+        height = screen.height();
+    }
+    SDL_Window* window = SDL_CreateWindow("Brewtick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width * scale, height * scale, SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<DeviceWindow> result(new DeviceWindow(window, scale));
+    result->showAll(screen);
+    return result;
+}
+
+DeviceWindow::~DeviceWindow()
+{
+    SDL_DestroyWindow(m_window);
+}
+
+void DeviceWindow::show(const Framebuffer& screen, const PixelRect& requested)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr) {
+        return;
+    }
+    SDL_Rect shown{};
+    {
+        std::lock_guard lock(screen.mutex());
+        // Clip to what both sides have now: a rotation may have come in between.
+        const int width = std::min(screen.width(), surface->w / m_scale);
+        const int height = std::min(screen.height(), surface->h / m_scale);
+        const PixelRect rect{std::max(requested.left, 0), std::max(requested.top, 0),
+                             std::min(requested.right, width), std::min(requested.bottom, height)};
+        if (rect.empty()) {
+            return;
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_LockSurface(surface);
+        }
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        const int bytes = surface->format->BytesPerPixel;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const uint32_t* source = screen.row(y);
+            for (int dy = 0; dy < m_scale; ++dy) {
+                uint8_t* target = base + static_cast<std::ptrdiff_t>(y * m_scale + dy) * surface->pitch;
+                for (int x = rect.left; x < rect.right; ++x) {
+                    const uint32_t p = source[x];
+                    const uint32_t mapped = SDL_MapRGB(surface->format, static_cast<uint8_t>(p >> 16),
+                                                       static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+                    for (int dx = 0; dx < m_scale; ++dx) {
+                        SDL_memcpy(target + static_cast<std::ptrdiff_t>(x * m_scale + dx) * bytes, &mapped, bytes);
+                    }
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+        shown = {rect.left * m_scale, rect.top * m_scale, (rect.right - rect.left) * m_scale,
+                 (rect.bottom - rect.top) * m_scale};
+    }
+    SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
+}
+
+void DeviceWindow::resizeTo(const Framebuffer& screen)
+{
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard lock(screen.mutex());
+        width = screen.width();
+        height = screen.height();
+    }
+    SDL_SetWindowSize(m_window, width * m_scale, height * m_scale);
+    showAll(screen);
+}
+
+void DeviceWindow::showAll(const Framebuffer& screen)
+{
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard lock(screen.mutex());
+        width = screen.width();
+        height = screen.height();
+    }
+    show(screen, {0, 0, width, height});
+}
+
+int fittingScale(int width, int height)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || width <= 0 || height <= 0) {
+        return 1;
+    }
+    return std::max(1, std::min(usable.w / width, usable.h / height));
+}
+
+}  // namespace bt::host::sdl

@@ -1,0 +1,42 @@
+// DeviceWindow.h: the desktop window that shows the device screen, scaled by
+// a whole factor with nearest-neighbour pixels. SDL thread only.
+#pragma once
+
+#include "../Framebuffer.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace bt::host::sdl {
+
+class DeviceWindow {
+public:
+    // Opens a window of the framebuffer's size times scale. Empty, with the
+    // reason in *error, when the window cannot be made.
+    static std::unique_ptr<DeviceWindow> open(const Framebuffer& screen, int scale, std::string* error);
+    ~DeviceWindow();
+    DeviceWindow(const DeviceWindow&) = delete;
+    DeviceWindow& operator=(const DeviceWindow&) = delete;
+
+    int scale() const { return m_scale; }
+    uint32_t id() const { return SDL_GetWindowID(m_window); }
+
+    // Copies rect of the screen into the window and shows it.
+    void show(const Framebuffer& screen, const PixelRect& rect);
+    // Follows a new screen size and shows all of it.
+    void resizeTo(const Framebuffer& screen);
+    // Shows the whole screen again (after the desktop uncovered the window).
+    void showAll(const Framebuffer& screen);
+
+private:
+    DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale) {}
+    SDL_Window* m_window;
+    int m_scale;
+};
+
+// The largest whole factor at which a width x height screen fits the desktop; at least 1.
+int fittingScale(int width, int height);
+
+}  // namespace bt::host::sdl

@@ -1,0 +1,192 @@
+// EventLoop.cpp: desktop events to device input and window updates.
+#include "EventLoop.h"
+
+#include "KeyMap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bt::host::sdl {
+
+EventLoop::EventLoop(Device& device, SdlHost& host, DeviceWindow& window, uint32_t hostEventType,
+                     std::string screenshotPath)
+    : m_device(device), m_host(host), m_window(window), m_hostEventType(hostEventType),
+      m_screenshotPath(std::move(screenshotPath))
+{
+}
+
+void EventLoop::run()
+{
+    SDL_Event event;
+    while (SDL_WaitEvent(&event) == 1) {
+        if (!handle(event)) {
+            return;
+        }
+    }
+    std::fprintf(stderr, "brewtick: the desktop event queue failed: %s\n", SDL_GetError());
+}
+
+bool EventLoop::handle(const SDL_Event& event)
+{
+    if (event.type == m_hostEventType) {
+        const auto hostEvent = static_cast<HostEvent>(event.user.code);
+        if (hostEvent == HostEvent::ProgramEnded) {
+            return false;
+        }
+        handleHostEvent(hostEvent);
+        return true;
+    }
+    switch (event.type) {
+    case SDL_QUIT:
+        // The window's close button and SIGINT/SIGTERM both arrive here.
+        if (!m_host.requestClose()) {
+            // Nothing can ask this program to end, so a close must not be lost.
+            std::fprintf(stderr, "brewtick: closed before the program could be asked to quit; ending\n");
+            std::_Exit(0);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        handleButton(event.button, InputKind::PointerDown);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        handleButton(event.button, InputKind::PointerUp);
+        break;
+    case SDL_MOUSEMOTION:
+        handleMotion(event.motion);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event.key, InputKind::KeyDown);
+        break;
+    case SDL_KEYUP:
+        handleKey(event.key, InputKind::KeyUp);
+        break;
+    case SDL_TEXTINPUT:
+        handleText(event.text);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void EventLoop::handleHostEvent(HostEvent event)
+{
+    switch (event) {
+    case HostEvent::Present:
+        if (const auto rect = m_host.takePending()) {
+            m_window.show(m_device.screen(), *rect);
+        }
+        break;
+    case HostEvent::Resize:
+        m_window.resizeTo(m_device.screen());
+        break;
+    case HostEvent::ProgramEnded:
+        break;
+    }
+}
+
+void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_window.showAll(m_device.screen());
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_host.setDeviceInFront(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_host.setDeviceInFront(false);
+        // A stylus cannot stay down on a screen the user left.
+        if (m_stylusDown) {
+            m_stylusDown = false;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            pointer(InputKind::PointerUp, x, y);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EventLoop::handleButton(const SDL_MouseButtonEvent& event, InputKind kind)
+{
+    if (event.button != SDL_BUTTON_LEFT || (kind == InputKind::PointerUp && !m_stylusDown)) {
+        return;
+    }
+    m_stylusDown = kind == InputKind::PointerDown;
+    pointer(kind, event.x, event.y);
+}
+
+void EventLoop::handleMotion(const SDL_MouseMotionEvent& event)
+{
+    if (m_stylusDown) {
+        pointer(InputKind::PointerMove, event.x, event.y);
+    }
+}
+
+void EventLoop::pointer(InputKind kind, int windowX, int windowY)
+{
+    const Framebuffer& screen = m_device.screen();
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard lock(screen.mutex());
+        width = screen.width();
+        height = screen.height();
+    }
+    InputEvent input{kind};
+    // Dragged outside the window, the stylus stays on the screen's edge.
+    input.x = std::clamp(windowX / m_window.scale(), 0, width - 1);
+    input.y = std::clamp(windowY / m_window.scale(), 0, height - 1);
+    m_device.inject(input);
+}
+
+void EventLoop::handleKey(const SDL_KeyboardEvent& event, InputKind kind)
+{
+    const SDL_Keycode code = event.keysym.sym;
+    if (code == SDLK_F9 || code == SDLK_F12) {
+        if (kind == InputKind::KeyDown && event.repeat == 0) {
+            if (code == SDLK_F9) {
+                m_device.rotate();
+            } else {
+                writeScreenshot();
+            }
+        }
+        return;
+    }
+    if (const auto vk = virtualKeyFor(code)) {
+        InputEvent input{kind};
+        input.key = *vk;
+        m_device.inject(input);
+    }
+}
+
+void EventLoop::handleText(const SDL_TextInputEvent& event)
+{
+    for (const char16_t unit : utf16FromUtf8(event.text)) {
+        InputEvent input{InputKind::Char};
+        input.ch = unit;
+        m_device.inject(input);
+    }
+}
+
+void EventLoop::writeScreenshot()
+{
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string partial = m_screenshotPath + ".part";
+    std::string error;
+    if (m_device.screen().writePng(partial, &error) && std::rename(partial.c_str(), m_screenshotPath.c_str()) == 0) {
+        std::fprintf(stderr, "brewtick: screenshot written to %s\n", m_screenshotPath.c_str());
+    } else {
+        std::fprintf(stderr, "brewtick: screenshot failed: %s\n", error.c_str());
+    }
+}
+
+}  // namespace bt::host::sdl

@@ -1,0 +1,73 @@
+// SdlHost.cpp: hands present and resize requests to the SDL thread.
+#include "SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace bt::host::sdl {
+
+void SdlHost::present(const PixelRect& rect)
+{
+    if (rect.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.empty()) {
+            m_pending = rect;
+        } else {
+            m_pending = {std::min(m_pending.left, rect.left), std::min(m_pending.top, rect.top),
+                         std::max(m_pending.right, rect.right), std::max(m_pending.bottom, rect.bottom)};
+        }
+        // One event in the queue at a time; later rectangles join it until it is taken.
+        if (m_presentQueued) {
+            return;
+        }
+        m_presentQueued = true;
+    }
+    if (!post(HostEvent::Present)) {
+        std::lock_guard lock(m_mutex);
+        m_presentQueued = false;
+    }
+}
+
+void SdlHost::screenResized(int width, int height)
+{
+    (void)width;
+    (void)height;
+    // The loop reads the new size from the framebuffer itself.
+    post(HostEvent::Resize);
+}
+
+std::optional<PixelRect> SdlHost::takePending()
+{
+    std::lock_guard lock(m_mutex);
+    m_presentQueued = false;
+    if (m_pending.empty()) {
+        return std::nullopt;
+    }
+    const PixelRect rect = m_pending;
+    m_pending = {};
+    return rect;
+}
+
+bool SdlHost::post(HostEvent event)
+{
+    std::shared_lock lock(m_openMutex);
+    if (!m_open) {
+        return false;
+    }
+    SDL_Event sdlEvent{};
+    sdlEvent.type = m_eventType;
+    sdlEvent.user.code = static_cast<int32_t>(event);
+    return SDL_PushEvent(&sdlEvent) == 1;
+}
+
+void SdlHost::shutDown()
+{
+    std::unique_lock lock(m_openMutex);
+    m_open = false;
+}
+
+}  // namespace bt::host::sdl

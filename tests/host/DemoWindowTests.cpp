@@ -1,0 +1,277 @@
+// DemoWindowTests.cpp: the SDL host in a real window. device_demo runs on a
+// private Xvfb display; xdotool taps it and ImageMagick reads the window back.
+#include "ChildProcess.h"
+#include "platform/host/PngFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using bt::host::Image;
+using bt::host::readPngFile;
+using bt::test::ChildProcess;
+using bt::test::runCommand;
+
+constexpr int kScale = 2;
+
+std::filesystem::path dataDir()
+{
+    return std::getenv("BREWTICK_DATA_HOME");
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An Xvfb server on a display it picks itself, gone with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"},
+            std::vector<std::string>{}, std::vector<std::string>{}, "", (dataDir() / "xvfb.log").string(), fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            m_display = ":" + number;
+        }
+    }
+    ~VirtualDisplay()
+    {
+        // Asked, not killed, so the server removes its socket and lock file.
+        if (m_server) {
+            m_server->signal(SIGTERM);
+            m_server->waitFor(5s);
+        }
+    }
+    const std::string& name() const { return m_display; }
+
+private:
+    std::unique_ptr<ChildProcess> m_server;
+    std::string m_display;
+};
+
+class HostDemoWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!bt::test::haveProgram(tool)) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+    }
+
+    std::string x11(const std::string& command, int* code = nullptr)
+    {
+        return runCommand("DISPLAY=" + m_display->name() + " timeout 10 " + command + " 2>&1", code);
+    }
+
+    // The window's pixels as the desktop shows them.
+    std::optional<Image> capture()
+    {
+        const auto path = dataDir() / "window.png";
+        int code = 0;
+        x11("import -window " + m_window + " PNG24:" + path.string(), &code);
+        return code == 0 ? readPngFile(path) : std::nullopt;
+    }
+
+    // Waits until the window shows colour at the device pixel (x, y).
+    bool windowShows(int x, int y, uint32_t colour, uint32_t* seen)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto image = capture(); image && image->width > x * kScale && image->height > y * kScale) {
+                *seen = image->at(x * kScale, y * kScale);
+                if (*seen == colour) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void startDemo()
+    {
+        m_display = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(m_display->name().empty()) << readFile(dataDir() / "xvfb.log");
+        m_demo = std::make_unique<ChildProcess>(
+            std::vector<std::string>{DEVICE_DEMO_PATH},
+            std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
+                                     "BREWTICK_SCREENSHOT=" + (dataDir() / "shot.png").string()},
+            std::vector<std::string>{"WAYLAND_DISPLAY"}, m_stdoutPath.string(), m_stderrPath.string());
+        int code = 0;
+        const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
+        ASSERT_EQ(code, 0) << found << readFile(m_stderrPath);
+        m_window = found.substr(0, found.find('\n'));
+    }
+
+    // Waits until the demo's input log holds expected; returns the log.
+    std::string logContains(const std::string& expected)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        std::string log = readFile(m_stdoutPath);
+        while (log.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+            log = readFile(m_stdoutPath);
+        }
+        return log;
+    }
+
+    std::filesystem::path m_stdoutPath = dataDir() / "demo.out";
+    std::filesystem::path m_stderrPath = dataDir() / "demo.err";
+    std::unique_ptr<VirtualDisplay> m_display;
+    std::unique_ptr<ChildProcess> m_demo;
+    std::string m_window;
+};
+
+TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo());
+    uint32_t seen = 0;
+    // The pattern's third bar is cyan; the window shows it scaled.
+    ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
+    const auto before = capture();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->width, 240 * kScale);
+    EXPECT_EQ(before->height, 320 * kScale);
+
+    x11("xdotool mousemove --window " + m_window + " " + std::to_string(50 * kScale + 1) + " " +
+        std::to_string(75 * kScale + 1) + " click 1");
+    EXPECT_TRUE(windowShows(50, 75, 0x000000, &seen)) << "no dot where tapped; saw " << std::hex << seen;
+    EXPECT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << "the pattern away from the tap changed";
+
+    // F12 writes the framebuffer; every device pixel must be a scale x scale block in the window.
+    std::filesystem::remove(dataDir() / "shot.png");
+    x11("xdotool key F12");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(dataDir() / "shot.png") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    const auto shot = readPngFile((dataDir() / "shot.png").string());
+    const auto window = capture();
+    ASSERT_TRUE(shot) << readFile(m_stderrPath);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->width, shot->width * kScale);
+    ASSERT_EQ(window->height, shot->height * kScale);
+    EXPECT_EQ(shot->at(50, 75), 0x000000u);
+    int mismatches = 0;
+    for (int y = 0; y < window->height; ++y) {
+        for (int x = 0; x < window->width; ++x) {
+            mismatches += window->at(x, y) != shot->at(x / kScale, y / kScale);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    x11("xdotool key Escape");
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+}
+
+TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo());
+    uint32_t seen = 0;
+    ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
+    // Keys go to the window under the pointer (no window manager here).
+    x11("xdotool mousemove --window " + m_window + " 20 20 key F1 Up Return BackSpace Home");
+    std::string expected = "keydown 70\nkeyup 70\nkeydown 26\nkeyup 26\nkeydown 0d\nkeyup 0d\n"
+                           "keydown 08\nkeyup 08\nkeydown 24\nkeyup 24\n";
+    std::string log = logContains(expected);
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(log.find("move"), std::string::npos) << "the pointer moved with the stylus up";
+
+    // Letters come only as text; shift is a key of its own; a tea cup is a surrogate pair.
+    // xdotool lends a spare key to each character missing from the keymap and
+    // takes it back after the delay; too short, and the window reads the key too late.
+    x11("xdotool type --delay 150 'aA\xC3\xA9\xF0\x9F\x8D\xB5'");
+    expected = "char 0061\nkeydown 10\nchar 0041\nkeyup 10\nchar 00e9\nchar d83c\nchar df75\n";
+    log = logContains(expected);
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+
+    // Window pixels to device pixels, and the stroke ends where the stylus lifted.
+    x11("xdotool mousemove --window " + m_window + " 41 61 mousedown 1 mousemove --window " + m_window +
+        " 81 101 mouseup 1 mousemove --window " + m_window + " 121 121 key Escape");
+    expected = "down 20 30\nmove 40 50\nup 40 50\nkeydown 1b\n";
+    log = logContains(expected);
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+}
+
+TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo());
+    uint32_t seen = 0;
+    ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
+    x11("xdotool mousemove --window " + m_window + " 10 10 key F9");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::optional<Image> image;
+    while (std::chrono::steady_clock::now() < deadline) {
+        image = capture();
+        if (image && image->width == 320 * kScale && image->at(300 * kScale, 100 * kScale) == 0x808080) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(image);
+    EXPECT_NE(logContains("resized\n").find("resized\n"), std::string::npos) << "the program was not told";
+    EXPECT_EQ(image->width, 320 * kScale);
+    EXPECT_EQ(image->height, 240 * kScale);
+    // The last bar reaches the right edge only if the pattern was redrawn at the new width.
+    EXPECT_EQ(image->at(300 * kScale, 100 * kScale), 0x808080u);
+    x11("xdotool key Escape");
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+}
+
+TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo());
+    uint32_t seen = 0;
+    ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
+    // SIGTERM takes the same path as the window's close button.
+    m_demo->signal(SIGTERM);
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(readFile(m_stderrPath).find("ending"), std::string::npos) << "the program's close handler was not used";
+    int code = 0;
+    x11("xdotool search --name '^Brewtick$'", &code);
+    EXPECT_NE(code, 0) << "the window outlived the program";
+}
+
+TEST(HostDemoNoDisplay, ExitsAtOnceSayingHowToGetOne)
+{
+    const auto errPath = dataDir() / "nodisplay.err";
+    ChildProcess demo({DEVICE_DEMO_PATH}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "",
+                      errPath.string());
+    EXPECT_EQ(demo.waitFor(10s), 1);
+    const std::string err = readFile(errPath);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("xvfb-run -a"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// DeviceTests.cpp: rotation, input routing, and what the program's idle-timer,
+// key-injection and version calls leave on the device.
+#include "platform/host/Device.h"
+
+#include <api/device.h>
+#include <api/kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <thread>
+
+namespace {
+
+using bt::host::Device;
+using bt::host::InputEvent;
+using bt::host::InputKind;
+using bt::host::KeyInjection;
+using bt::host::Profile;
+
+struct RecordingSink final : bt::host::InputSink {
+    std::vector<InputEvent> inputs;
+    std::vector<std::pair<int, int>> resizes;
+    void onInput(const InputEvent& event) override { inputs.push_back(event); }
+    void onScreenResized(int width, int height) override { resizes.emplace_back(width, height); }
+};
+
+struct RecordingHost final : bt::host::Host {
+    std::vector<std::pair<int, int>> resizes;
+    void screenResized(int width, int height) override { resizes.emplace_back(width, height); }
+};
+
+class HostDevice : public testing::Test {
+protected:
+    void install(Profile profile = {})
+    {
+        auto host = std::make_unique<RecordingHost>();
+        m_host = host.get();
+        Device::install(std::move(host), profile);
+        Device::instance().setInputSink(&m_sink);
+    }
+    void TearDown() override { Device::instance().setInputSink(nullptr); }
+
+    RecordingSink m_sink;
+    RecordingHost* m_host = nullptr;
+};
+
+TEST_F(HostDevice, RotateSwapsTheScreenAndTellsHostAndSink)
+{
+    Profile profile;
+    profile.screenWidth = 480;
+    profile.screenHeight = 640;
+    install(profile);
+    Device& device = Device::instance();
+    EXPECT_EQ(device.screen().width(), 480);
+    {
+        std::lock_guard lock(device.screen().mutex());
+        device.screen().row(0)[0] = 0;
+    }
+
+    device.rotate();
+    EXPECT_TRUE(device.profile().landscape);
+    EXPECT_EQ(device.screen().width(), 640);
+    EXPECT_EQ(device.screen().height(), 480);
+    EXPECT_EQ(device.screen().pixel(0, 0), 0xFFFFFFu) << "a rotated screen starts blank";
+
+    device.rotate();
+    EXPECT_FALSE(device.profile().landscape);
+    EXPECT_EQ(device.screen().width(), 480);
+    const std::vector<std::pair<int, int>> expected{{640, 480}, {480, 640}};
+    EXPECT_EQ(m_host->resizes, expected);
+    EXPECT_EQ(m_sink.resizes, expected);
+}
+
+TEST_F(HostDevice, LandscapeProfileStartsLandscape)
+{
+    Profile profile;
+    profile.landscape = true;
+    install(profile);
+    EXPECT_EQ(Device::instance().screen().width(), 320);
+    EXPECT_EQ(Device::instance().screen().height(), 240);
+}
+
+TEST_F(HostDevice, IdleResetsAreCountedAtTheClocksTime)
+{
+    install();
+    Device& device = Device::instance();
+    uint64_t now = 1000;
+    device.setClock([&] { return now; });
+    EXPECT_EQ(device.idleResetCount(), 0u);
+    EXPECT_FALSE(device.lastIdleResetMs());
+
+    SystemIdleTimerReset();
+    now = 21000;
+    SystemIdleTimerReset();
+    EXPECT_EQ(device.idleResetCount(), 2u);
+    EXPECT_EQ(device.lastIdleResetMs(), 21000u);
+    EXPECT_TRUE(m_sink.inputs.empty()) << "an idle reset is not input";
+    device.setClock({});
+}
+
+TEST_F(HostDevice, InjectedKeysAreRecordedAndReachTheSink)
+{
+    install();
+    keybd_event(0x73, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(0x26, 0x48, 0, 0xCAFE);
+
+    const std::vector<KeyInjection> expected{{0x73, 0, 2, 0}, {0x26, 0x48, 0, 0xCAFE}};
+    EXPECT_EQ(Device::instance().injectedKeys(), expected);
+    ASSERT_EQ(m_sink.inputs.size(), 2u);
+    EXPECT_EQ(m_sink.inputs[0].kind, InputKind::KeyUp);
+    EXPECT_EQ(m_sink.inputs[0].key, 0x73u);
+    EXPECT_EQ(m_sink.inputs[1].kind, InputKind::KeyDown);
+    EXPECT_EQ(m_sink.inputs[1].key, 0x26u);
+}
+
+TEST_F(HostDevice, RecordsHoldUpUnderConcurrentCallers)
+{
+    install();
+    Device::instance().setInputSink(nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 250; ++i) {
+                SystemIdleTimerReset();
+                keybd_event(0x73, 0, KEYEVENTF_KEYUP, 0);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Device::instance().idleResetCount(), 1000u);
+    EXPECT_EQ(Device::instance().injectedKeys().size(), 1000u);
+}
+
+TEST_F(HostDevice, SinkCanBeRemovedAndInputIsThenDropped)
+{
+    install();
+    Device::instance().inject({InputKind::PointerDown, 3, 4});
+    Device::instance().setInputSink(nullptr);
+    Device::instance().inject({InputKind::PointerUp, 3, 4});
+    ASSERT_EQ(m_sink.inputs.size(), 1u);
+    EXPECT_EQ(m_sink.inputs[0].x, 3);
+    EXPECT_EQ(m_sink.inputs[0].y, 4);
+}
+
+TEST_F(HostDevice, GetVersionExReportsTheProfileAndChecksTheSize)
+{
+    Profile profile;
+    profile.osMajor = 4;
+    profile.osMinor = 21;
+    profile.osBuild = 1088;
+    install(profile);
+
+    OSVERSIONINFO info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    info.szCSDVersion[0] = u'x';
+    ASSERT_TRUE(GetVersionEx(&info));
+    EXPECT_EQ(info.dwMajorVersion, 4u);
+    EXPECT_EQ(info.dwMinorVersion, 21u);
+    EXPECT_EQ(info.dwBuildNumber, 1088u);
+    EXPECT_EQ(info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_CE));
+    EXPECT_EQ(info.szCSDVersion[0], u'\0');
+
+    for (const DWORD size : {DWORD{0}, DWORD{148}, DWORD{275}, DWORD{277}, DWORD{284}}) {
+        SCOPED_TRACE(size);
+        OSVERSIONINFO bad{};
+        bad.dwOSVersionInfoSize = size;
+        SetLastError(0);
+        EXPECT_FALSE(GetVersionEx(&bad));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(bad.dwMajorVersion, 0u) << "a refused record stays untouched";
+    }
+    SetLastError(0);
+    EXPECT_FALSE(GetVersionEx(nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
