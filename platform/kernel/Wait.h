@@ -51,7 +51,7 @@ struct WaitOutcome {
 
 // Blocks until one of the signals is set (consuming it when auto-reset) or the
 // time-out in milliseconds of clock time has passed. An empty span with a
-// time-out is a sleep. Never spins.
+// time-out is a sleep. Fails at once if a signal is null. Never spins.
 WaitOutcome waitAny(std::span<Signal* const> signals, uint32_t timeoutMs);
 
 // Milliseconds since the clock's start. Real clock: the steady clock. Manual
