@@ -14,9 +14,11 @@
 namespace bt::gfx {
 
 HDC createWindowDC(const Region& visible, int originX, int originY);
+// GetDC(NULL): the whole screen, origin at its top left.
+HDC createScreenDC();
 // Replaces the clip of a live window DC (the window moved while it was held).
 void setWindowDCClip(HDC dc, const Region& visible, int originX, int originY);
-// Returns 1 on success, 0 for a DC not made by createWindowDC.
+// Returns 1 on success, 0 for a DC not made by createWindowDC or createScreenDC.
 int releaseWindowDC(HDC dc);
 
 }  // namespace bt::gfx

@@ -1,0 +1,126 @@
+// FontInstance.cpp: FreeType sizing to the handheld's height rules, and glyph rendering.
+#include "FontInstance.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace bt::gfx {
+
+namespace {
+
+struct DesignMetrics {
+    double ascent;
+    double descent;
+    double aveWidth;
+};
+
+// The cell the handheld measures is the OS/2 table's win ascent and descent.
+DesignMetrics designMetrics(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+        return {static_cast<double>(os2->usWinAscent), static_cast<double>(os2->usWinDescent),
+                static_cast<double>(os2->xAvgCharWidth)};
+    }
+    return {static_cast<double>(face->ascender), static_cast<double>(-face->descender),
+            static_cast<double>(face->units_per_EM) / 2};
+}
+
+int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+FreeType::FreeType() { FT_Init_FreeType(&library); }
+
+FreeType::~FreeType()
+{
+    if (library != nullptr) {
+        FT_Done_FreeType(library);
+    }
+}
+
+FontInstance::FontInstance(std::shared_ptr<FreeType> freeType, FT_Face face, int heightRequest,
+                           Synthesis synthesis, std::u16string family)
+    : m_freeType(std::move(freeType)), m_face(face), m_synthesis(synthesis), m_family(std::move(family))
+{
+    const DesignMetrics design = designMetrics(face);
+    const double upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    double ppem = 0;
+    if (heightRequest > 0) {
+        ppem = heightRequest * upem / (design.ascent + design.descent);
+        m_metrics.height = heightRequest;
+        m_metrics.ascent = roundToInt(design.ascent * ppem / upem);
+        m_metrics.descent = heightRequest - m_metrics.ascent;
+    } else {
+        ppem = -heightRequest;
+        m_metrics.ascent = roundToInt(design.ascent * ppem / upem);
+        m_metrics.descent = roundToInt(design.descent * ppem / upem);
+        m_metrics.height = m_metrics.ascent + m_metrics.descent;
+    }
+    m_metrics.internalLeading = std::max(0, m_metrics.height - roundToInt(ppem));
+    const int bolder = (static_cast<int>(synthesis) & static_cast<int>(Synthesis::Bold)) != 0 ? 1 : 0;
+    m_metrics.aveCharWidth = std::max(1, roundToInt(design.aveWidth * ppem / upem)) + bolder;
+    m_metrics.maxCharWidth =
+        std::max(1, roundToInt(static_cast<double>(face->bbox.xMax - face->bbox.xMin) * ppem / upem)) + bolder;
+    m_metrics.underlineThickness = std::max(1, roundToInt(face->underline_thickness * ppem / upem));
+    const int centre = roundToInt(-face->underline_position * ppem / upem);
+    const int lowest = std::max(1, m_metrics.descent - m_metrics.underlineThickness);
+    m_metrics.underlineOffset = std::clamp(centre - m_metrics.underlineThickness / 2, 1, lowest);
+
+    FT_Set_Char_Size(m_face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+}
+
+FontInstance::~FontInstance()
+{
+    std::lock_guard lock(m_freeType->mutex);
+    FT_Done_Face(m_face);
+}
+
+const Glyph& FontInstance::glyph(char32_t codePoint)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_glyphs.find(codePoint);
+    if (it == m_glyphs.end()) {
+        it = m_glyphs.emplace(codePoint, render(codePoint)).first;
+    }
+    return *it->second;
+}
+
+std::unique_ptr<Glyph> FontInstance::render(char32_t codePoint)
+{
+    auto glyph = std::make_unique<Glyph>();
+    const FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
+    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) {
+        return glyph;
+    }
+    FT_GlyphSlot slot = m_face->glyph;
+    const int synthesis = static_cast<int>(m_synthesis);
+    if ((synthesis & static_cast<int>(Synthesis::Oblique)) != 0) {
+        FT_GlyphSlot_Oblique(slot);
+    }
+    if ((synthesis & static_cast<int>(Synthesis::Bold)) != 0) {
+        FT_GlyphSlot_Embolden(slot);
+    }
+    glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        return glyph;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph->left = slot->bitmap_left;
+    glyph->top = slot->bitmap_top;
+    glyph->width = static_cast<int>(bitmap.width);
+    glyph->height = static_cast<int>(bitmap.rows);
+    glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
+    for (int y = 0; y < glyph->height; ++y) {
+        const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        std::copy_n(src, glyph->width, glyph->coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph->width);
+    }
+    return glyph;
+}
+
+}  // namespace bt::gfx

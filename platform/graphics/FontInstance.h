@@ -1,0 +1,79 @@
+// FontInstance.h: one installed face at one pixel size, with its glyph cache.
+//
+// A logical font resolves to an instance (FontLibrary); the instance gives
+// the cell metrics GetTextMetrics reports and the grey coverage of each
+// glyph, rendered by FreeType once and kept. Safe to use from any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_LibraryRec_* FT_Library;
+
+namespace bt::gfx {
+
+// The FreeType library, kept alive by every face made from it.
+struct FreeType {
+    FreeType();
+    ~FreeType();
+    FreeType(const FreeType&) = delete;
+    FreeType& operator=(const FreeType&) = delete;
+    FT_Library library = nullptr;
+    std::mutex mutex;  // guards face creation and destruction
+};
+
+struct Glyph {
+    int left = 0;     // from the pen position to the first coverage column
+    int top = 0;      // from the baseline up to the first coverage row
+    int width = 0;
+    int height = 0;
+    int advance = 0;  // whole pixels
+    std::vector<uint8_t> coverage;  // width * height, row-major
+};
+
+struct FontMetrics {
+    int height = 0;  // ascent + descent: the cell
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int underlineOffset = 0;  // rows below the baseline to the underline's top
+    int underlineThickness = 1;
+};
+
+enum class Synthesis { None = 0, Bold = 1, Oblique = 2, BoldOblique = 3 };
+
+class FontInstance {
+public:
+    // Takes ownership of the face; `heightRequest` is a LOGFONT height (cell
+    // height when positive, em height when negative).
+    FontInstance(std::shared_ptr<FreeType> freeType, FT_Face face, int heightRequest, Synthesis synthesis,
+                 std::u16string family);
+    ~FontInstance();
+    FontInstance(const FontInstance&) = delete;
+    FontInstance& operator=(const FontInstance&) = delete;
+
+    const FontMetrics& metrics() const { return m_metrics; }
+    const std::u16string& family() const { return m_family; }
+    // The glyph for a code point; the face's missing-glyph box when it has none.
+    const Glyph& glyph(char32_t codePoint);
+
+private:
+    std::unique_ptr<Glyph> render(char32_t codePoint);
+
+    std::mutex m_mutex;
+    std::shared_ptr<FreeType> m_freeType;
+    FT_Face m_face;
+    Synthesis m_synthesis;
+    std::u16string m_family;
+    FontMetrics m_metrics;
+    std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;
+};
+
+}  // namespace bt::gfx

@@ -1,0 +1,147 @@
+// FontLibrary.cpp: fontconfig matching and FreeType face loading.
+#include "FontLibrary.h"
+
+#include "HandleTable.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+
+namespace bt::gfx {
+
+namespace {
+
+std::string toUtf8(const WCHAR* text, std::size_t max)
+{
+    std::string out;
+    for (std::size_t i = 0; i < max && text[i] != 0; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xE000) {
+            continue;  // face names are plain
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string toUtf16(const char* text)
+{
+    std::u16string out;
+    for (const char* p = text; *p != 0; ++p) {
+        out += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    }
+    return out;
+}
+
+bool isSystemFaceName(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.empty() || lower == "tahoma" || lower == "system" || lower == "ms sans serif" ||
+           lower == "ms shell dlg";
+}
+
+struct Match {
+    std::string file;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    std::u16string family;
+};
+
+bool matchFace(const LOGFONTW& lf, Match& out)
+{
+    const std::string name = toUtf8(lf.lfFaceName, LF_FACESIZE);
+    FcPattern* pattern = FcPatternCreate();
+    if (!isSystemFaceName(name)) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (found == nullptr) {
+        return false;
+    }
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    const bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+    if (ok) {
+        out.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(found, FC_INDEX, 0, &out.index);
+        FcPatternGetInteger(found, FC_WEIGHT, 0, &out.weight);
+        FcPatternGetInteger(found, FC_SLANT, 0, &out.slant);
+        if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) {
+            out.family = toUtf16(reinterpret_cast<const char*>(family));
+        }
+    }
+    FcPatternDestroy(found);
+    return ok;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::instance()
+{
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() : m_freeType(std::make_shared<FreeType>()) { FcInit(); }
+
+// Faces may outlive this (fonts in the handle table hold them); fontconfig does not.
+FontLibrary::~FontLibrary() { FcFini(); }
+
+std::shared_ptr<FontInstance> FontLibrary::resolve(const LOGFONTW& logfont)
+{
+    std::lock_guard lock(m_mutex);
+    Match match;
+    if (m_freeType->library == nullptr || !matchFace(logfont, match)) {
+        return nullptr;
+    }
+    int synthesis = 0;
+    if (logfont.lfWeight >= FW_SEMIBOLD && match.weight < FC_WEIGHT_DEMIBOLD) {
+        synthesis |= static_cast<int>(Synthesis::Bold);
+    }
+    if (logfont.lfItalic != 0 && match.slant == FC_SLANT_ROMAN) {
+        synthesis |= static_cast<int>(Synthesis::Oblique);
+    }
+    // A zero height asks for the default: the system font's.
+    const int height = logfont.lfHeight != 0 ? logfont.lfHeight : systemFontRecord().lfHeight;
+    const Key key{match.file, match.index, height, synthesis};
+    if (const auto it = m_instances.find(key); it != m_instances.end()) {
+        return it->second;
+    }
+    FT_Face face = nullptr;
+    {
+        std::lock_guard ftLock(m_freeType->mutex);
+        if (FT_New_Face(m_freeType->library, match.file.c_str(), match.index, &face) != 0) {
+            return nullptr;
+        }
+    }
+    auto instance = std::make_shared<FontInstance>(m_freeType, face, height, static_cast<Synthesis>(synthesis),
+                                                   match.family);
+    m_instances.emplace(key, instance);
+    return instance;
+}
+
+}  // namespace bt::gfx

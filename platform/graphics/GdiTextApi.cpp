@@ -1,0 +1,253 @@
+// GdiTextApi.cpp: TextOut, ExtTextOut, DrawText and text measurement.
+#include "FontLibrary.h"
+#include "GdiApi.h"
+#include "TextLayout.h"
+#include "TextRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+using namespace bt::gfx;
+
+namespace {
+
+std::shared_ptr<FontInstance> fontOf(const DeviceContext& dc)
+{
+    return dc.state.font.object ? dc.state.font.object->instance() : nullptr;
+}
+
+bool fontUnderlined(const DeviceContext& dc)
+{
+    return dc.state.font.object && dc.state.font.object->logfont.lfUnderline != 0;
+}
+
+std::u16string_view textOf(LPCWSTR text, int count)
+{
+    if (text == nullptr || count == 0) {
+        return {};
+    }
+    if (count < 0) {
+        return std::u16string_view(text);
+    }
+    return {text, static_cast<std::size_t>(count)};
+}
+
+// Text and its cell background at (x, top) in device pixels.
+void drawText(DeviceContext& dc, Canvas& canvas, FontInstance& font, int x, int top, std::u16string_view text,
+              RunStyle style, bool fillCell)
+{
+    style.rgb = pixelFromColorRef(dc.state.textColor);
+    style.underline = fontUnderlined(dc);
+    if (fillCell) {
+        int width = 0;
+        if (style.advances != nullptr) {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                width += style.advances[i];
+            }
+        } else {
+            width = measureRun(font, text);
+        }
+        canvas.fillRect({x, top, x + width, top + font.metrics().height}, pixelFromColorRef(dc.state.bkColor));
+    }
+    drawRun(canvas, font, x, top, text, style);
+}
+
+}  // namespace
+
+BOOL ExtTextOut(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString, UINT cbCount,
+                const INT* lpDx)
+{
+    LockedDc dc = lockDc(hdc);
+    if (!dc) {
+        return FALSE;
+    }
+    const std::u16string_view text = textOf(lpString, static_cast<int>(cbCount));
+    Region textClip(PixelRect{-0x40000000, -0x40000000, 0x40000000, 0x40000000});
+    if (lprc != nullptr) {
+        const PixelRect r = dc->toDevice(lprc->left, lprc->top, lprc->right, lprc->bottom);
+        if ((fuOptions & ETO_OPAQUE) != 0) {
+            Paint paint(*dc);
+            paint.canvas().fillRect(r, pixelFromColorRef(dc->state.bkColor));
+        }
+        if ((fuOptions & ETO_CLIPPED) != 0) {
+            textClip = Region(r);
+        }
+    }
+    if (text.empty()) {
+        return TRUE;
+    }
+    const std::shared_ptr<FontInstance> font = fontOf(*dc);
+    if (!font) {
+        return FALSE;
+    }
+    Paint paint(*dc, textClip);
+    RunStyle style;
+    style.advances = lpDx;
+    const bool fillCell = dc->state.bkMode == OPAQUE && (fuOptions & ETO_OPAQUE) == 0;
+    drawText(*dc, paint.canvas(), *font, dc->toDeviceX(X), dc->toDeviceY(Y), text, style, fillCell);
+    return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCWSTR lpString, int cbString)
+{
+    if (cbString < 0) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ExtTextOut(hdc, nXStart, nYStart, 0, nullptr, lpString, static_cast<UINT>(cbString), nullptr);
+}
+
+int DrawText(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat)
+{
+    LockedDc dc = lockDc(hDC);
+    if (!dc || lpRect == nullptr) {
+        return 0;
+    }
+    const std::shared_ptr<FontInstance> font = fontOf(*dc);
+    if (!font) {
+        return 0;
+    }
+    const std::u16string_view text = textOf(lpString, nCount);
+    const RECT rect = *lpRect;
+    const std::vector<TextLine> lines = layoutText(
+        text, uFormat, rect.right - rect.left, [&font](std::u16string_view run) { return measureRun(*font, run); });
+    const int lineHeight = font->metrics().height;
+    const int total = static_cast<int>(lines.size()) * lineHeight;
+    if ((uFormat & DT_CALCRECT) != 0) {
+        int widest = 0;
+        for (const TextLine& line : lines) {
+            widest = std::max(widest, line.width);
+        }
+        lpRect->right = rect.left + widest;
+        lpRect->bottom = rect.top + total;
+        return total;
+    }
+    int y = rect.top;
+    const bool single = (uFormat & DT_SINGLELINE) != 0;
+    if (single && (uFormat & DT_VCENTER) != 0) {
+        y = rect.top + (rect.bottom - rect.top - lineHeight) / 2;
+    } else if (single && (uFormat & DT_BOTTOM) != 0) {
+        y = rect.bottom - lineHeight;
+    }
+    Region clip(PixelRect{-0x40000000, -0x40000000, 0x40000000, 0x40000000});
+    if ((uFormat & DT_NOCLIP) == 0) {
+        clip = Region(dc->toDevice(rect.left, rect.top, rect.right, rect.bottom));
+    }
+    Paint paint(*dc, clip);
+    const bool fillCell = dc->state.bkMode == OPAQUE;
+    int lineTop = y;
+    for (const TextLine& line : lines) {
+        int x = rect.left;
+        if ((uFormat & DT_CENTER) != 0) {
+            x = rect.left + (rect.right - rect.left - line.width) / 2;
+        } else if ((uFormat & DT_RIGHT) != 0) {
+            x = rect.right - line.width;
+        }
+        RunStyle style;
+        style.underlinedUnits = line.underlined;
+        drawText(*dc, paint.canvas(), *font, dc->toDeviceX(x), dc->toDeviceY(lineTop), line.text, style, fillCell);
+        lineTop += lineHeight;
+    }
+    if (single && (uFormat & (DT_VCENTER | DT_BOTTOM)) != 0) {
+        return y + total - rect.top;
+    }
+    return total;
+}
+
+BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR lpszStr, int cchString, int nMaxExtent, LPINT lpnFit, LPINT alpDx,
+                          LPSIZE lpSize)
+{
+    LockedDc dc = lockDc(hdc);
+    if (!dc || lpSize == nullptr || cchString < 0 || (lpszStr == nullptr && cchString > 0)) {
+        if (dc) {
+            failWith(ERROR_INVALID_PARAMETER);
+        }
+        return FALSE;
+    }
+    const std::shared_ptr<FontInstance> font = fontOf(*dc);
+    if (!font) {
+        return FALSE;
+    }
+    const std::u16string_view text = textOf(lpszStr, cchString);
+    const std::vector<int> advances = unitAdvances(*font, text);
+    int extent = 0;
+    int fit = 0;
+    for (std::size_t i = 0; i < advances.size(); ++i) {
+        extent += advances[i];
+        if (alpDx != nullptr) {
+            alpDx[i] = extent;
+        }
+        if (extent <= nMaxExtent) {
+            fit = static_cast<int>(i) + 1;
+        }
+    }
+    if (lpnFit != nullptr) {
+        *lpnFit = fit;
+    }
+    *lpSize = {extent, font->metrics().height};
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize)
+{
+    return GetTextExtentExPoint(hdc, lpString, c, 0, nullptr, nullptr, lpSize);
+}
+
+BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICW lptm)
+{
+    LockedDc dc = lockDc(hdc);
+    if (!dc || lptm == nullptr) {
+        return FALSE;
+    }
+    const std::shared_ptr<FontInstance> font = fontOf(*dc);
+    if (!font) {
+        return FALSE;
+    }
+    const FontMetrics& m = font->metrics();
+    const LOGFONTW& lf = dc->state.font.object->logfont;
+    TEXTMETRICW tm{};
+    tm.tmHeight = m.height;
+    tm.tmAscent = m.ascent;
+    tm.tmDescent = m.descent;
+    tm.tmInternalLeading = m.internalLeading;
+    tm.tmAveCharWidth = m.aveCharWidth;
+    tm.tmMaxCharWidth = m.maxCharWidth;
+    tm.tmWeight = lf.lfWeight != FW_DONTCARE ? lf.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = u' ';
+    tm.tmLastChar = 0xFFFD;
+    tm.tmDefaultChar = u'?';
+    tm.tmBreakChar = u' ';
+    tm.tmItalic = lf.lfItalic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    tm.tmPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    tm.tmCharSet = lf.lfCharSet;
+    *lptm = tm;
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int nCount, LPWSTR lpFaceName)
+{
+    LockedDc dc = lockDc(hdc);
+    if (!dc || !dc->state.font.object) {
+        return 0;
+    }
+    const WCHAR* face = dc->state.font.object->logfont.lfFaceName;
+    std::size_t length = 0;
+    while (length < LF_FACESIZE && face[length] != 0) {
+        ++length;
+    }
+    if (lpFaceName == nullptr) {
+        return static_cast<int>(length) + 1;
+    }
+    if (nCount <= 0) {
+        return 0;
+    }
+    const std::size_t copied = std::min(length, static_cast<std::size_t>(nCount - 1));
+    std::memcpy(lpFaceName, face, copied * sizeof(WCHAR));
+    lpFaceName[copied] = 0;
+    return static_cast<int>(copied);
+}

@@ -1,0 +1,71 @@
+// TextRun.cpp: glyph placement, blending and underlines for one line.
+#include "TextRun.h"
+
+#include <algorithm>
+
+namespace bt::gfx {
+
+std::vector<DecodedChar> decodeUtf16(std::u16string_view text)
+{
+    std::vector<DecodedChar> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const int index = static_cast<int>(i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            const char32_t cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            out.push_back({cp, index});
+            ++i;
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            out.push_back({U'\uFFFD', index});
+        } else {
+            out.push_back({unit, index});
+        }
+    }
+    return out;
+}
+
+std::vector<int> unitAdvances(FontInstance& font, std::u16string_view text)
+{
+    std::vector<int> advances(text.size(), 0);
+    for (const DecodedChar& c : decodeUtf16(text)) {
+        advances[static_cast<std::size_t>(c.index)] = font.glyph(c.codePoint).advance;
+    }
+    return advances;
+}
+
+int measureRun(FontInstance& font, std::u16string_view text)
+{
+    int width = 0;
+    for (const DecodedChar& c : decodeUtf16(text)) {
+        width += font.glyph(c.codePoint).advance;
+    }
+    return width;
+}
+
+int drawRun(Canvas& canvas, FontInstance& font, int x, int top, std::u16string_view text, const RunStyle& style)
+{
+    const FontMetrics& m = font.metrics();
+    const int baseline = top + m.ascent;
+    const int lineTop = baseline + m.underlineOffset;
+    int pen = x;
+    for (const DecodedChar& c : decodeUtf16(text)) {
+        const Glyph& g = font.glyph(c.codePoint);
+        if (g.width > 0 && g.height > 0) {
+            canvas.drawCoverage(g.coverage.data(), g.width, g.width, g.height, pen + g.left, baseline - g.top,
+                                style.rgb);
+        }
+        const int advance = style.advances != nullptr ? style.advances[c.index] : g.advance;
+        if (std::find(style.underlinedUnits.begin(), style.underlinedUnits.end(), c.index) !=
+            style.underlinedUnits.end()) {
+            canvas.fillRect({pen, lineTop, pen + advance, lineTop + m.underlineThickness}, style.rgb);
+        }
+        pen += advance;
+    }
+    if (style.underline) {
+        canvas.fillRect({x, lineTop, pen, lineTop + m.underlineThickness}, style.rgb);
+    }
+    return pen - x;
+}
+
+}  // namespace bt::gfx

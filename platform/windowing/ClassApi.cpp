@@ -1,0 +1,157 @@
+// ClassApi.cpp: window classes. Names compare case-insensitively (ASCII
+// folding is enough for class names); an atom in MAKEINTRESOURCE form names
+// the class it was returned for.
+#include "ClassLookup.h"
+#include "WindowSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bt::win {
+
+std::u16string foldClassName(LPCWSTR name)
+{
+    std::u16string folded;
+    for (const WCHAR* p = name; *p; ++p) {
+        folded.push_back((*p >= u'A' && *p <= u'Z') ? static_cast<WCHAR>(*p - u'A' + u'a') : *p);
+    }
+    return folded;
+}
+
+std::shared_ptr<WindowClass> findClass(LPCWSTR name)
+{
+    auto& classes = WindowSystem::instance().classes();
+    if (!name) {
+        return nullptr;
+    }
+    if (IS_INTRESOURCE(name)) {
+        const ATOM atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+        for (auto& [key, cls] : classes) {
+            if (cls->atom == atom) {
+                return cls;
+            }
+        }
+        return nullptr;
+    }
+    const auto it = classes.find(foldClassName(name));
+    return it == classes.end() ? nullptr : it->second;
+}
+
+bool classRegistered(LPCWSTR nameOrAtom)
+{
+    std::lock_guard lock(WindowSystem::instance().mutex());
+    return findClass(nameOrAtom) != nullptr;
+}
+
+}  // namespace bt::win
+
+using namespace bt::win;
+
+ATOM RegisterClass(const WNDCLASSW* wc)
+{
+    ensureInitialised();
+    if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||
+        !wc->lpszClassName[0] || wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    const std::u16string key = foldClassName(wc->lpszClassName);
+    if (sys.classes().count(key)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    auto cls = std::make_shared<WindowClass>();
+    cls->name = wc->lpszClassName;
+    cls->atom = sys.nextAtom++;
+    cls->info = *wc;
+    cls->info.lpszClassName = cls->name.c_str();
+    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) {
+        cls->menuName = wc->lpszMenuName;
+        cls->info.lpszMenuName = cls->menuName.c_str();
+    }
+    const ATOM atom = cls->atom;
+    sys.classes().emplace(key, std::move(cls));
+    return atom;
+}
+
+BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    auto cls = findClass(lpClassName);
+    if (!cls) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    if (cls->liveWindows > 0) {
+        SetLastError(ERROR_CLASS_HAS_WINDOWS);
+        return FALSE;
+    }
+    sys.classes().erase(foldClassName(cls->name.c_str()));
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass)
+{
+    ensureInitialised();
+    auto& sys = WindowSystem::instance();
+    if (!classRegistered(lpClassName)) {
+        provideClass(lpClassName);
+    }
+    std::lock_guard lock(sys.mutex());
+    auto cls = findClass(lpClassName);
+    if (!cls || !lpWndClass) {
+        SetLastError(cls ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    // The name pointer stays valid while the class is registered.
+    *lpWndClass = cls->info;
+    return TRUE;
+}
+
+int GetClassName(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    Window* w = sys.findOrFail(hWnd);
+    if (!w || !lpClassName || nMaxCount <= 0) {
+        if (w) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+        }
+        return 0;
+    }
+    const std::u16string& name = w->cls->name;
+    const int n = std::min<int>(nMaxCount - 1, static_cast<int>(name.size()));
+    std::memcpy(lpClassName, name.data(), static_cast<size_t>(n) * sizeof(WCHAR));
+    lpClassName[n] = 0;
+    return n;
+}
+
+ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    Window* w = sys.findOrFail(hWnd);
+    if (!w) {
+        return 0;
+    }
+    const WNDCLASSW& info = w->cls->info;
+    switch (nIndex) {
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(info.hbrBackground);
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(info.hCursor);
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(info.hIcon);
+    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(info.hInstance);
+    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(info.cbWndExtra);
+    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(info.cbClsExtra);
+    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(info.lpfnWndProc);
+    case GCL_STYLE: return info.style;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    }
+}
+
+DWORD GetClassLong(HWND hWnd, int nIndex)
+{
+    return static_cast<DWORD>(GetClassLongPtr(hWnd, nIndex));
+}

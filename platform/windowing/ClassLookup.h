@@ -1,0 +1,13 @@
+// ClassLookup.h: finding a registered class by name or atom (findClass: mutex held).
+#pragma once
+
+#include "WindowSystem.h"
+
+namespace bt::win {
+
+std::u16string foldClassName(LPCWSTR name);
+std::shared_ptr<WindowClass> findClass(LPCWSTR nameOrAtom);
+// Same, taking the mutex itself.
+bool classRegistered(LPCWSTR nameOrAtom);
+
+}  // namespace bt::win

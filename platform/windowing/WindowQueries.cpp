@@ -1,0 +1,219 @@
+// WindowQueries.cpp: the window tree as the program sees it: relations, ids,
+// visibility and enabling, lookup by point or name.
+#include "ClassLookup.h"
+#include "WindowSystem.h"
+
+#include <algorithm>
+
+using namespace bt::win;
+
+namespace {
+
+template <typename Fn>
+auto withWindow(HWND hwnd, auto failValue, Fn fn)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    Window* w = sys.findOrFail(hwnd);
+    return w ? fn(*w) : failValue;
+}
+
+bool sameName(const std::u16string& a, LPCWSTR b)
+{
+    return foldClassName(a.c_str()) == foldClassName(b);
+}
+
+}  // namespace
+
+BOOL IsWindow(HWND hWnd)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    return sys.find(hWnd) != nullptr;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    return withWindow(hWnd, FALSE, [](Window& w) { return visibleChain(w) ? TRUE : FALSE; });
+}
+
+BOOL IsWindowEnabled(HWND hWnd)
+{
+    return withWindow(hWnd, FALSE, [](Window& w) { return (w.style & WS_DISABLED) ? FALSE : TRUE; });
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    bool wasDisabled = false;
+    bool changed = false;
+    HWND dropFocus = nullptr;
+    {
+        auto& sys = WindowSystem::instance();
+        std::lock_guard lock(sys.mutex());
+        Window* w = sys.findOrFail(hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        wasDisabled = (w->style & WS_DISABLED) != 0;
+        changed = wasDisabled == static_cast<bool>(bEnable);
+        if (bEnable) {
+            w->style &= ~WS_DISABLED;
+        } else {
+            w->style |= WS_DISABLED;
+            if (sys.focus == hWnd) {
+                dropFocus = hWnd;
+            }
+        }
+    }
+    if (dropFocus) {
+        SetFocus(nullptr);
+    }
+    if (changed) {
+        sendTo(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    }
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND hWndParent, HWND hWnd)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    Window* parent = sys.find(hWndParent);
+    Window* w = sys.find(hWnd);
+    if (!parent || !w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    for (Window* p = w->parent; p; p = p->parent) {
+        if (p == parent) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+HWND GetParent(HWND hWnd)
+{
+    return withWindow(hWnd, HWND{}, [](Window& w) { return w.parent ? w.parent->handle : handleOf(w.owner); });
+}
+
+HWND GetWindow(HWND hWnd, UINT uCmd)
+{
+    return withWindow(hWnd, HWND{}, [uCmd](Window& w) -> HWND {
+        auto& siblings = WindowSystem::instance().siblingsOf(w);
+        const auto at = std::find(siblings.begin(), siblings.end(), &w);
+        switch (uCmd) {
+        case GW_CHILD: return w.children.empty() ? nullptr : w.children.front()->handle;
+        case GW_HWNDFIRST: return siblings.front()->handle;
+        case GW_HWNDLAST: return siblings.back()->handle;
+        case GW_HWNDNEXT: return (at + 1 == siblings.end()) ? nullptr : (*(at + 1))->handle;
+        case GW_HWNDPREV: return (at == siblings.begin()) ? nullptr : (*(at - 1))->handle;
+        case GW_OWNER: return handleOf(w.owner);
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        }
+    });
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    return withWindow(hDlg, HWND{}, [nIDDlgItem](Window& w) -> HWND {
+        for (Window* c : w.children) {
+            if (static_cast<int>(c->id) == nIDDlgItem && !c->destroying) {
+                return c->handle;
+            }
+        }
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    });
+}
+
+int GetDlgCtrlID(HWND hWnd)
+{
+    return withWindow(hWnd, 0, [](Window& w) { return w.parent ? static_cast<int>(w.id) : 0; });
+}
+
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    if (!lpEnumFunc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<HWND> all;
+    {
+        auto& sys = WindowSystem::instance();
+        std::lock_guard lock(sys.mutex());
+        Window* w = sys.findOrFail(hWndParent);
+        if (!w) {
+            return FALSE;
+        }
+        auto walk = [&all](auto& self, Window& node) -> void {
+            for (Window* c : node.children) {
+                all.push_back(c->handle);
+                self(self, *c);
+            }
+        };
+        walk(walk, *w);
+    }
+    for (HWND h : all) {
+        if (IsWindow(h) && !lpEnumFunc(h, lParam)) {
+            break;
+        }
+    }
+    return TRUE;
+}
+
+HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    std::shared_ptr<WindowClass> cls;
+    if (lpClassName) {
+        cls = findClass(lpClassName);
+        if (!cls) {
+            return nullptr;
+        }
+    }
+    for (Window* top : sys.topLevels()) {
+        if (top->destroying || (cls && top->cls != cls)) {
+            continue;
+        }
+        if (!lpWindowName || sameName(top->text, lpWindowName)) {
+            return top->handle;
+        }
+    }
+    return nullptr;
+}
+
+HWND WindowFromPoint(POINT Point)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    return handleOf(hitTest(Point));
+}
+
+HWND ChildWindowFromPoint(HWND hWndParent, POINT Point)
+{
+    return withWindow(hWndParent, HWND{}, [Point](Window& w) -> HWND {
+        const RECT c = clientRectOf(w);
+        if (Point.x < 0 || Point.y < 0 || Point.x >= c.right || Point.y >= c.bottom) {
+            return nullptr;
+        }
+        for (Window* child : w.children) {
+            if (Point.x >= child->rect.left && Point.x < child->rect.right && Point.y >= child->rect.top &&
+                Point.y < child->rect.bottom) {
+                return child->handle;
+            }
+        }
+        return w.handle;
+    });
+}
+
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
+{
+    return withWindow(hWnd, DWORD{0}, [lpdwProcessId](Window& w) {
+        if (lpdwProcessId) {
+            *lpdwProcessId = 1;
+        }
+        return static_cast<DWORD>(w.threadId);
+    });
+}

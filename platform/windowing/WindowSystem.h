@@ -1,0 +1,188 @@
+// WindowSystem.h: the state behind every window call: classes, the window
+// tree, per-thread queues, focus/capture/activation, all under one mutex.
+//
+// Rule of the layer: state is read and changed only while holding
+// WindowSystem::mutex(), and no window procedure, listener or filter is ever
+// called while holding it. Handles are never reused, so a stale HWND stays
+// invalid forever.
+#pragma once
+
+#include "Windowing.h"
+#include "platform/graphics/Region.h"
+#include "platform/kernel/Wait.h"
+
+#include <api/kernel.h>
+#include <api/user.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace bt::host { struct InputEvent; }
+
+namespace bt::win {
+
+using gfx::Region;
+using host::PixelRect;
+
+struct WindowClass {
+    std::u16string name;
+    ATOM atom = 0;
+    WNDCLASSW info{};          // lpszClassName/lpszMenuName point into the strings here
+    std::u16string menuName;
+    bool menuIsId = false;
+    int liveWindows = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    uint32_t threadId = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<uint8_t> extra;
+    std::u16string text;
+
+    Window* parent = nullptr;  // children only
+    Window* owner = nullptr;   // top-level popups only
+    std::vector<Window*> children;  // z-order, front first
+
+    RECT rect{};  // in the parent's client coordinates (screen for top-level)
+
+    Region invalid;        // client coordinates
+    bool eraseNeeded = false;
+    bool frameDirty = false;
+
+    bool destroying = false;
+    bool dead = false;
+};
+
+struct SentMessage {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+    kernel::Signal doneSignal{kernel::ResetMode::Manual};
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    uint32_t interval;
+    uint64_t due;
+    TIMERPROC proc;
+};
+
+struct RawInput {
+    int kind;  // host::InputKind
+    int x, y;
+    uint32_t key;
+    char16_t ch;
+};
+using QueuedItem = std::variant<MSG, RawInput>;
+
+struct ThreadQueue {
+    uint32_t threadId = 0;
+    bool dead = false;
+    kernel::Signal wake{kernel::ResetMode::Auto};
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::deque<QueuedItem> posted;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    int inSend = 0;
+    MSG last{};
+};
+
+class WindowSystem {
+public:
+    static WindowSystem& instance();
+    std::mutex& mutex() { return m_mutex; }
+
+    // All of these need the mutex held.
+    Window* find(HWND hwnd) const;                 // null for bogus or dead handles
+    Window* findOrFail(HWND hwnd) const;           // same, sets ERROR_INVALID_WINDOW_HANDLE
+    std::shared_ptr<ThreadQueue> queueOf(uint32_t threadId) const;
+    std::shared_ptr<ThreadQueue> currentQueue();  // creates it on first use
+    Window& adopt(std::unique_ptr<Window> window);
+    void forget(Window& window);                   // unlinks and drops the window
+    std::vector<Window*>& topLevels() { return m_topLevels; }
+    std::vector<Window*>& siblingsOf(Window& w) { return w.parent ? w.parent->children : m_topLevels; }
+    std::map<std::u16string, std::shared_ptr<WindowClass>>& classes() { return m_classes; }
+    void wakeThread(uint32_t threadId);
+
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    RECT workArea{};
+    bool workAreaSet = false;
+    uint16_t nextAtom = 0xC000;
+    uint8_t keyDown[256] = {};
+
+private:
+    WindowSystem() = default;
+    void onThreadExit(uint32_t threadId);
+
+    std::mutex m_mutex;
+    std::map<uintptr_t, std::unique_ptr<Window>> m_windows;
+    uintptr_t m_nextHandle = 0x10000;
+    std::vector<Window*> m_topLevels;
+    std::map<uint32_t, std::shared_ptr<ThreadQueue>> m_queues;
+    std::map<std::u16string, std::shared_ptr<WindowClass>> m_classes;
+};
+
+// Lazily connects windowing to the device (input sink, system colours).
+void ensureInitialised();
+// SPI_GETWORKAREA's rectangle: the shell's, else the whole screen (mutex held).
+RECT currentWorkArea();
+
+// Geometry helpers (mutex held).
+RECT clientRectOf(const Window& w);          // client coordinates: (0, 0, cx, cy)
+POINT clientOriginOnScreen(const Window& w);
+RECT windowRectOnScreen(const Window& w);
+bool visibleChain(const Window& w);          // the window and all its ancestors visible
+Window* topLevelOf(Window& w);
+Window* hitTest(POINT screen);               // deepest visible enabled window
+
+// Painting helpers (mutex held).
+enum class Area { Client, Whole };
+Region visibleRegion(const Window& w, Area area);  // screen pixels
+// Children repaint with their parent unless it clips them; what a moved or
+// hidden window uncovers reaches the children beneath either way.
+enum class Reach { Normal, Uncovered };
+void invalidateClient(Window& w, const Region& clientRegion, bool erase, Reach reach = Reach::Normal);
+void invalidateWhole(Window& w);          // window and its descendants, with frame
+void exposeScreen(const PixelRect& screenRect, const Window* except);  // what was under a moved window
+bool windowNeedsPaint(const Window& w);
+
+// Calls into other windows without holding the mutex.
+LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void notifyShell(ShellEvent event, HWND hwnd);
+// The shell's placement of a top-level window, if it has one.
+std::optional<RECT> placeTopLevel(HWND hwnd);
+// Asks the class providers for a missing class; true when one registered something.
+bool provideClass(LPCWSTR className);
+// Input filters, newest first; true when one consumed the message.
+bool runInputFilters(MSG& msg);
+// Turns a queued raw input event into a message for its target; none when no
+// window takes it, or when it moved to another thread's queue.
+std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input);
+
+PixelRect toPixelRect(const RECT& r);
+RECT toRect(const PixelRect& r);
+
+inline HWND handleOf(const Window* w) { return w ? w->handle : nullptr; }
+
+}  // namespace bt::win

@@ -1,0 +1,246 @@
+// MessagingTests.cpp: post order, sends across threads while the owner sits
+// in a modal loop or a message-pumping wait, mutual sends, windows and threads
+// that go away while a message is in flight, timers on the manual clock.
+#include "MessageRecorder.h"
+#include "UiThread.h"
+#include "tests/support/DeviceDriver.h"
+
+#include "platform/kernel/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace bt::test {
+namespace {
+
+class Messaging : public ::testing::Test {
+protected:
+    DeviceDriver driver;
+    MessageRecorder rec;
+};
+
+HANDLE startThread(LPTHREAD_START_ROUTINE routine, void* arg)
+{
+    return CreateThread(nullptr, 0, routine, arg, 0, nullptr);
+}
+
+TEST_F(Messaging, RetrievalOrderPostedThenQuitThenPaint)
+{
+    HWND w = rec.create("w", WS_VISIBLE, {0, 0, 50, 50});
+    pumpPending();
+    InvalidateRect(w, nullptr, FALSE);
+    PostMessage(w, WM_USER + 1, 0, 0);
+    PostThreadMessage(GetCurrentThreadId(), WM_APP + 1, 0, 0);
+    PostMessage(w, WM_USER + 2, 0, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    std::vector<std::string> got;
+    while (true) {
+        const BOOL more = GetMessage(&msg, nullptr, 0, 0);
+        got.push_back(msg.hwnd ? rec.nameOf(msg.hwnd) + " " + messageName(msg.message) : messageName(msg.message));
+        if (!more) {
+            break;
+        }
+        DispatchMessage(&msg);
+    }
+    EXPECT_SEQUENCE((std::vector<std::string>{"w WM_USER+1", "WM_APP+1", "w WM_USER+2", "WM_QUIT"}), got);
+    EXPECT_EQ(static_cast<WPARAM>(3), msg.wParam);
+    // The paint is still owed after the quit.
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_PAINT), msg.message);
+    // Filters pick out of order and keep the rest.
+    PostMessage(w, WM_USER + 1, 0, 0);
+    PostMessage(w, WM_USER + 2, 0, 0);
+    ASSERT_TRUE(PeekMessage(&msg, w, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 5, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 1), msg.message);
+}
+
+// The owner is inside a nested GetMessage loop (a modal loop) when the send arrives.
+TEST_F(Messaging, SendReachesOwnerInsideModalLoop)
+{
+    HWND w = nullptr;
+    std::atomic<int> depth{0};
+    std::atomic<int> depthAtSend{-1};
+    UiThread owner([&] {
+        w = rec.create("w", 0, {0, 0, 10, 10});
+        rec.answer(w, WM_USER + 1, [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+            ++depth;
+            MSG m;
+            while (GetMessage(&m, nullptr, 0, 0) > 0 && m.message != WM_APP) {
+                DispatchMessage(&m);
+            }
+            --depth;
+            return 0;
+        });
+        rec.answer(w, WM_USER + 2, [&](HWND, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+            depthAtSend = depth.load();
+            return static_cast<LRESULT>(wParam * 6);
+        });
+    });
+    PostMessage(w, WM_USER + 1, 0, 0);
+    driver.settle();
+    EXPECT_EQ(42, SendMessage(w, WM_USER + 2, 7, 0));
+    EXPECT_EQ(1, depthAtSend.load());
+    PostMessage(w, WM_APP, 0, 0);
+}
+
+TEST_F(Messaging, SendReachesOwnerInsideMsgWait)
+{
+    HWND w = nullptr;
+    HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<DWORD> waitResult{0xDEAD};
+    std::atomic<bool> handled{false};
+    struct Ctx {
+        HWND* w;
+        HANDLE event;
+        std::atomic<DWORD>* result;
+        MessageRecorder* rec;
+        std::atomic<bool>* handled;
+        HANDLE ready;
+    } ctx{&w, event, &waitResult, &rec, &handled, CreateEvent(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = startThread(
+        [](LPVOID p) -> DWORD {
+            auto& c = *static_cast<Ctx*>(p);
+            *c.w = c.rec->create("w", 0, {0, 0, 10, 10});
+            c.rec->answer(*c.w, WM_USER, [&c](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+                *c.handled = true;
+                return 99;
+            });
+            SetEvent(c.ready);
+            *c.result = MsgWaitForMultipleObjects(1, &c.event, FALSE, INFINITE, QS_POSTMESSAGE);
+            DestroyWindow(*c.w);
+            return 0;
+        },
+        &ctx);
+    WaitForSingleObject(ctx.ready, INFINITE);
+    driver.settle();
+    EXPECT_EQ(99, SendMessage(w, WM_USER, 0, 0));
+    EXPECT_TRUE(handled.load());
+    driver.settle();
+    EXPECT_EQ(0xDEADu, waitResult.load());  // still waiting: a sent message is not a wake-up
+    SetEvent(event);
+    WaitForSingleObject(thread, INFINITE);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waitResult.load());
+    CloseHandle(thread);
+    CloseHandle(event);
+    CloseHandle(ctx.ready);
+}
+
+TEST_F(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock)
+{
+    HWND a = nullptr, b = nullptr;
+    UiThread threadA([&] { a = rec.create("a", 0, {0, 0, 1, 1}); });
+    UiThread threadB([&] { b = rec.create("b", 0, {0, 0, 1, 1}); });
+    rec.answer(a, WM_USER, [&](HWND, UINT, WPARAM, LPARAM) { return SendMessage(b, WM_USER + 1, 0, 0) + 1; });
+    rec.answer(b, WM_USER + 1, [&](HWND, UINT, WPARAM, LPARAM) { return SendMessage(a, WM_USER + 2, 0, 0) * 10; });
+    rec.answer(a, WM_USER + 2, [&](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 4; });
+    EXPECT_EQ(41, SendMessage(a, WM_USER, 0, 0));
+    EXPECT_SEQUENCE((std::vector<std::string>{"a WM_USER+0", "b WM_USER+1", "a WM_USER+2"}),
+                    rec.lines({WM_USER, WM_USER + 1, WM_USER + 2}));
+}
+
+struct InFlight {
+    MessageRecorder* rec;
+    HWND w = nullptr;
+    HANDLE ready = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE go = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    bool destroyFirst = false;
+    std::atomic<LRESULT> result{-1};
+};
+
+DWORD ownerThatNeverPumps(LPVOID p)
+{
+    auto& f = *static_cast<InFlight*>(p);
+    f.w = f.rec->create("w", 0, {0, 0, 1, 1});
+    f.rec->answer(f.w, WM_USER, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 7; });
+    SetEvent(f.ready);
+    WaitForSingleObject(f.go, INFINITE);
+    if (f.destroyFirst) {
+        DestroyWindow(f.w);
+    }
+    return 0;  // a thread that ends takes its windows with it
+}
+
+DWORD sender(LPVOID p)
+{
+    auto& f = *static_cast<InFlight*>(p);
+    f.result = SendMessage(f.w, WM_USER, 0, 0);
+    return 0;
+}
+
+TEST_F(Messaging, SenderGoesOnWhenWindowOrThreadGoesFirst)
+{
+    for (const bool destroyFirst : {true, false}) {
+        SCOPED_TRACE(destroyFirst ? "window destroyed" : "thread ended");
+        rec.clear();
+        InFlight f;
+        f.rec = &rec;
+        f.destroyFirst = destroyFirst;
+        HANDLE owner = startThread(ownerThatNeverPumps, &f);
+        WaitForSingleObject(f.ready, INFINITE);
+        HANDLE sending = startThread(sender, &f);
+        driver.settle();
+        EXPECT_EQ(-1, f.result.load());  // blocked: the owner has not pumped
+        SetEvent(f.go);
+        WaitForSingleObject(sending, INFINITE);
+        WaitForSingleObject(owner, INFINITE);
+        EXPECT_EQ(0, f.result.load());
+        EXPECT_TRUE(rec.lines({WM_USER}).empty());
+        EXPECT_FALSE(IsWindow(f.w));
+        SetLastError(0);
+        EXPECT_EQ(0, SendMessage(f.w, WM_USER, 0, 0));  // afterwards: fails at once
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+        for (HANDLE h : {owner, sending, f.ready, f.go}) {
+            CloseHandle(h);
+        }
+    }
+    EXPECT_FALSE(PostThreadMessage(0xFFFFFF, WM_USER, 0, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_THREAD_ID), GetLastError());
+}
+
+TEST_F(Messaging, TimersFireFromTheQueueWaitOnTheManualClock)
+{
+    HWND w = nullptr;
+    std::atomic<int> ticks{0};
+    static std::atomic<int> threadTicks{0};
+    threadTicks = 0;
+    UiThread ui([&] {
+        w = rec.create("w", 0, {0, 0, 1, 1});
+        rec.answer(w, WM_TIMER, [&](HWND, UINT, WPARAM id, LPARAM) -> LRESULT {
+            ticks += id == 5 ? 1 : 100;
+            return 0;
+        });
+        SetTimer(w, 5, 1000, nullptr);
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { ++threadTicks; });
+    });
+    driver.advance(999);
+    EXPECT_EQ(0, ticks.load());
+    driver.advance(1);
+    EXPECT_EQ(1, ticks.load());
+    driver.advance(4000);
+    EXPECT_EQ(5, ticks.load());
+    EXPECT_EQ(16, threadTicks.load());  // 5000 ms / 300 ms
+    SetTimer(w, 5, 2000, nullptr);  // resetting restarts the period
+    driver.advance(1999);
+    EXPECT_EQ(5, ticks.load());
+    driver.advance(1);
+    EXPECT_EQ(6, ticks.load());
+    EXPECT_TRUE(KillTimer(w, 5));
+    EXPECT_FALSE(KillTimer(w, 5));
+    driver.advance(10000);
+    EXPECT_EQ(6, ticks.load());
+}
+
+TEST_F(Messaging, DueTimersDoNotPileUp)
+{
+    HWND w = rec.create("w", 0, {0, 0, 1, 1});
+    SetTimer(w, 1, 100, nullptr);
+    driver.advance(1000);
+    pumpPending();
+    EXPECT_EQ(1u, rec.lines({WM_TIMER}).size());
+}
+
+}  // namespace
+}  // namespace bt::test
