@@ -66,6 +66,29 @@ public:
 // The services a host provides. Defaults are the headless behaviour: nothing
 // is shown, the device is in front until a test says otherwise, and closing
 // is requested only by a test calling requestClose().
+// A notification for the desktop around the device (a windowed host shows it
+// as a desktop notification; headless records it). Texts are UTF-8, the body
+// plain text already escaped for the notification markup.
+struct DesktopNotification {
+    uint64_t key = 0;  // the bubble it mirrors; a later one with the same key replaces it
+    std::string title;
+    std::string body;
+    struct Action {
+        std::string id;     // handed back to onAction
+        std::string label;
+    };
+    std::vector<Action> actions;
+    int iconWidth = 0, iconHeight = 0;
+    std::vector<uint32_t> iconArgb;  // row-major, premultiplied alpha not assumed
+};
+
+// One sound to play: 16-bit signed little-endian interleaved PCM.
+struct SoundClip {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -84,6 +107,23 @@ public:
     // installs a handler that asks the program to quit; it runs on the host's
     // thread and must only post. Returns false when no handler is installed
     // (the host then decides; the SDL host ends the process).
+    // Plays a clip without blocking the caller; a clip playing is cut off by the
+    // next. Headless: records it. Any thread.
+    virtual void playSound(const SoundClip& clip) { (void)clip; }
+    // Shows or replaces a desktop notification; onAction runs (on a host thread)
+    // with the chosen action's id. Headless: nothing. Any thread.
+    virtual void showDesktopNotification(const DesktopNotification& notification,
+                                         std::function<void(const std::string& actionId)> onAction)
+    {
+        (void)notification;
+        (void)onAction;
+    }
+    virtual void closeDesktopNotification(uint64_t key) { (void)key; }
+    // Keeps the desktop from idling (screensaver) while true.
+    virtual void setDesktopKeptAwake(bool awake) { (void)awake; }
+    // Raises and focuses the device's window (SetForegroundWindow on our window).
+    virtual void raiseDevice() { setDeviceInFront(true); }
+
     void setCloseHandler(std::function<void()> handler);
     bool requestClose();
 

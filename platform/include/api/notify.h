@@ -1,0 +1,4 @@
+// api/notify.h: notification bubbles (owned by platform/shell/notify).
+#pragma once
+
+#include "../windef.h"
