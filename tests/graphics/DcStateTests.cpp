@@ -8,7 +8,7 @@
 namespace bt::gfx::test {
 namespace {
 
-TEST(DcState, NewDcsStartWithTheDefaultObjectsAndSelectReturnsThePrevious)
+TEST(GraphicsDcState, NewDcsStartWithTheDefaultObjectsAndSelectReturnsThePrevious)
 {
     installDevice();
     ScreenDc window;
@@ -41,7 +41,7 @@ TEST(DcState, NewDcsStartWithTheDefaultObjectsAndSelectReturnsThePrevious)
     EXPECT_FALSE(DeleteDC(window)) << "window DCs are released, not deleted";
 }
 
-TEST(DcState, RestoreDcReturnsToSavedLevelsAbsoluteAndRelative)
+TEST(GraphicsDcState, RestoreDcReturnsToSavedLevelsAbsoluteAndRelative)
 {
     installDevice();
     ScreenDc dc;
@@ -75,7 +75,7 @@ TEST(DcState, RestoreDcReturnsToSavedLevelsAbsoluteAndRelative)
     DeleteObject(red);
 }
 
-TEST(DcState, ObjectRecordsDescribeWhatWasCreated)
+TEST(GraphicsDcState, ObjectRecordsDescribeWhatWasCreated)
 {
     installDevice(480, 640, 192);
     LOGFONTW system{};
@@ -101,7 +101,7 @@ TEST(DcState, ObjectRecordsDescribeWhatWasCreated)
     DeleteObject(bold);
 }
 
-TEST(DcState, DeletingASelectedObjectKeepsItDrawingUntilDeselected)
+TEST(GraphicsDcState, DeletingASelectedObjectKeepsItDrawingUntilDeselected)
 {
     installDevice();
     ScreenDc dc;
@@ -117,7 +117,7 @@ TEST(DcState, DeletingASelectedObjectKeepsItDrawingUntilDeselected)
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_BRUSH)), static_cast<DWORD>(OBJ_BRUSH));
 }
 
-TEST(DcState, BogusAndDeletedHandlesFailCleanly)
+TEST(GraphicsDcState, BogusAndDeletedHandlesFailCleanly)
 {
     installDevice();
     HDC deleted = CreateCompatibleDC(nullptr);

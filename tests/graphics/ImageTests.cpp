@@ -103,7 +103,7 @@ void blitToScreen(HBITMAP bitmap, int width, int height)
     DeleteDC(memory);
 }
 
-TEST(Images, DibsOfEveryDepthAndRowOrderDecodeToTheSamePicture)
+TEST(GraphicsImages, DibsOfEveryDepthAndRowOrderDecodeToTheSamePicture)
 {
     installDevice();
     const std::tuple<int, bool> depths[] = {{1, false}, {4, false}, {8, false}, {8, true},
@@ -131,7 +131,7 @@ TEST(Images, DibsOfEveryDepthAndRowOrderDecodeToTheSamePicture)
     }
 }
 
-TEST(Images, MalformedDibsFailWithoutReadingPastTheEnd)
+TEST(GraphicsImages, MalformedDibsFailWithoutReadingPastTheEnd)
 {
     installDevice();
     const std::vector<uint8_t> dib = pictureDib(8, false);
@@ -184,7 +184,7 @@ std::vector<uint8_t> iconImage(int bpp)
     return out;
 }
 
-TEST(Images, IconsAreTransparentWhereTheirMaskIsSet)
+TEST(GraphicsImages, IconsAreTransparentWhereTheirMaskIsSet)
 {
     installDevice();
     ScreenDc dc;
@@ -218,7 +218,7 @@ TEST(Images, IconsAreTransparentWhereTheirMaskIsSet)
     DeleteObject(red);
 }
 
-TEST(Images, DibSectionMemoryIsThePixelsInItsRowOrder)
+TEST(GraphicsImages, DibSectionMemoryIsThePixelsInItsRowOrder)
 {
     installDevice();
     ScreenDc dc;

@@ -26,7 +26,7 @@ void line(HDC dc, int x0, int y0, int x1, int y1, int width = 1)
     DeleteObject(pen);
 }
 
-TEST(Raster, PrimitivesFollowThePixelRules)
+TEST(GraphicsRaster, PrimitivesFollowThePixelRules)
 {
     const PrimitiveCase cases[] = {
         {"FillRect excludes right and bottom",
@@ -156,7 +156,7 @@ TEST(Raster, PrimitivesFollowThePixelRules)
     }
 }
 
-TEST(Raster, WindowDcDrawsOnlyInsideItsVisibleRegion)
+TEST(GraphicsRaster, WindowDcDrawsOnlyInsideItsVisibleRegion)
 {
     installDevice();
     // A window at (10, 20) whose middle is covered by another window.
@@ -183,7 +183,7 @@ TEST(Raster, WindowDcDrawsOnlyInsideItsVisibleRegion)
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
 }
 
-TEST(Raster, MovedWindowDcDrawsAtItsNewPlace)
+TEST(GraphicsRaster, MovedWindowDcDrawsAtItsNewPlace)
 {
     installDevice();
     ScreenDc dc(Region(PixelRect{0, 0, 4, 4}), 0, 0);
@@ -194,7 +194,7 @@ TEST(Raster, MovedWindowDcDrawsAtItsNewPlace)
     EXPECT_EQ(inkBounds({0, 0, 40, 40}).right, 24);
 }
 
-TEST(Raster, SystemColourIndicesServeAsBrushes)
+TEST(GraphicsRaster, SystemColourIndicesServeAsBrushes)
 {
     installDevice();
     setSystemColorSource([](int index) -> std::optional<COLORREF> {
@@ -213,7 +213,7 @@ TEST(Raster, SystemColourIndicesServeAsBrushes)
     EXPECT_EQ(FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(5 + 1))), 0);
 }
 
-TEST(Raster, ReleasePresentsTheUnionOfWhatWasDrawn)
+TEST(GraphicsRaster, ReleasePresentsTheUnionOfWhatWasDrawn)
 {
     RecordingHost& host = installDevice();
     {
@@ -234,7 +234,7 @@ TEST(Raster, ReleasePresentsTheUnionOfWhatWasDrawn)
     EXPECT_EQ(host.presents().size(), 1u) << "a DC that drew nothing presents nothing";
 }
 
-TEST(Raster, ScreenDcCoversTheWholeScreen)
+TEST(GraphicsRaster, ScreenDcCoversTheWholeScreen)
 {
     installDevice(320, 240, 96);
     HDC dc = createScreenDC();

@@ -36,7 +36,7 @@ struct RegionCase {
     PixelRect bounds;
 };
 
-TEST(Region, OperationsCoverTheExpectedPixels)
+TEST(GraphicsRegion, OperationsCoverTheExpectedPixels)
 {
     const RegionCase cases[] = {
         {"empty rect", [] { return Region(PixelRect{5, 5, 5, 9}); }, 0, {}},

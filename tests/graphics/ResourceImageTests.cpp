@@ -7,7 +7,7 @@ namespace {
 constexpr int kTeaBitmap = 132;
 constexpr int kProgramIcon = 128;
 
-TEST(ResourceImages, TheTeaPictureLoadsAtItsOwnSizeOrScaled)
+TEST(GraphicsResourceImages, TheTeaPictureLoadsAtItsOwnSizeOrScaled)
 {
     installDevice();
     HINSTANCE module = GetModuleHandle(nullptr);
@@ -23,7 +23,6 @@ TEST(ResourceImages, TheTeaPictureLoadsAtItsOwnSizeOrScaled)
     BitBlt(screen, 0, 0, 118, 190, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     EXPECT_FALSE(inkBounds({0, 0, 118, 190}).empty()) << "the picture shows something";
-    savePictureIfAsked("resource-tea");
 
     auto half = static_cast<HBITMAP>(LoadImage(module, MAKEINTRESOURCE(kTeaBitmap), IMAGE_BITMAP, 59, 95, 0));
     ASSERT_NE(half, nullptr);
@@ -33,6 +32,7 @@ TEST(ResourceImages, TheTeaPictureLoadsAtItsOwnSizeOrScaled)
     BitBlt(screen, 120, 0, 59, 95, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     EXPECT_EQ(screenAt(120 + 30, 50), screenAt(60, 100)) << "scaling samples the same picture";
+    savePictureIfAsked("resource-tea");
 
     DeleteDC(memory);
     DeleteObject(tea);
@@ -42,7 +42,7 @@ TEST(ResourceImages, TheTeaPictureLoadsAtItsOwnSizeOrScaled)
     EXPECT_NE(GetLastError(), 0u);
 }
 
-TEST(ResourceImages, IconsLoadAtTheRequestedSizeWithTransparentCorners)
+TEST(GraphicsResourceImages, IconsLoadAtTheRequestedSizeWithTransparentCorners)
 {
     installDevice();
     HINSTANCE module = GetModuleHandle(nullptr);

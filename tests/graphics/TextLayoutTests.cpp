@@ -22,7 +22,7 @@ struct LayoutCase {
     std::vector<std::vector<int>> underlined;  // per line; empty means none anywhere
 };
 
-TEST(TextLayout, BuildsTheLinesDrawTextDraws)
+TEST(GraphicsTextLayout, BuildsTheLinesDrawTextDraws)
 {
     const LayoutCase cases[] = {
         {"wraps at word boundaries", u"one two three", DT_WORDBREAK, 75, {u"one two", u"three"}, {}},

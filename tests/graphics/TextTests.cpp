@@ -26,7 +26,7 @@ void clearScreen(HDC dc)
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-TEST(Text, CellHeightsFollowTheSignOfTheRequestedHeight)
+TEST(GraphicsText, CellHeightsFollowTheSignOfTheRequestedHeight)
 {
     struct Case {
         int dpi;
@@ -64,7 +64,7 @@ TEST(Text, CellHeightsFollowTheSignOfTheRequestedHeight)
     }
 }
 
-TEST(Text, SystemFontCellIsTwentyFivePixelsAt192Dpi)
+TEST(GraphicsText, SystemFontCellIsTwentyFivePixelsAt192Dpi)
 {
     installDevice(480, 640, 192);
     ScreenDc dc(Region(PixelRect{0, 0, 480, 640}));
@@ -76,7 +76,7 @@ TEST(Text, SystemFontCellIsTwentyFivePixelsAt192Dpi)
     EXPECT_EQ(size.cy, 25);
 }
 
-TEST(Text, BoldIsWiderAndUnderlineDrawsALine)
+TEST(GraphicsText, BoldIsWiderAndUnderlineDrawsALine)
 {
     installDevice();
     ScreenDc dc;
@@ -138,7 +138,7 @@ DrawnText drawOpaque(HDC dc, const char16_t* text, RECT rect, UINT format)
     return {returned, inkBounds({0, 0, 240, 320})};
 }
 
-TEST(Text, DrawTextPlacesLinesByItsFlags)
+TEST(GraphicsText, DrawTextPlacesLinesByItsFlags)
 {
     installDevice();
     ScreenDc dc;
@@ -164,7 +164,7 @@ TEST(Text, DrawTextPlacesLinesByItsFlags)
     EXPECT_EQ((std::tuple(bottom.cells.left, bottom.cells.bottom)), std::tuple(rect.left, rect.bottom));
 }
 
-TEST(Text, WordBreakWrapsAndCalcRectMatchesTheDrawnExtent)
+TEST(GraphicsText, WordBreakWrapsAndCalcRectMatchesTheDrawnExtent)
 {
     installDevice();
     ScreenDc dc;
@@ -198,7 +198,7 @@ TEST(Text, WordBreakWrapsAndCalcRectMatchesTheDrawnExtent)
     EXPECT_EQ(single.bottom - single.top, tm.tmHeight);
 }
 
-TEST(Text, PrefixesUnderlineOneCharacterUnlessDisabled)
+TEST(GraphicsText, PrefixesUnderlineOneCharacterUnlessDisabled)
 {
     installDevice();
     ScreenDc dc;
@@ -229,7 +229,7 @@ TEST(Text, PrefixesUnderlineOneCharacterUnlessDisabled)
     savePictureIfAsked("text-prefixes");
 }
 
-TEST(Text, OpaqueModeFillsTheCellTransparentLeavesTheBackground)
+TEST(GraphicsText, OpaqueModeFillsTheCellTransparentLeavesTheBackground)
 {
     installDevice();
     ScreenDc dc;
@@ -260,7 +260,7 @@ TEST(Text, OpaqueModeFillsTheCellTransparentLeavesTheBackground)
     DeleteObject(red);
 }
 
-TEST(Text, CharactersOutsideTheBasicPlaneNeverBreakDrawing)
+TEST(GraphicsText, CharactersOutsideTheBasicPlaneNeverBreakDrawing)
 {
     installDevice();
     ScreenDc dc;
@@ -306,7 +306,7 @@ std::vector<uint32_t> drawOffscreen(HFONT font, const char16_t* text)
     return out;
 }
 
-TEST(Text, ThreadsSharingAFontDrawTheSameGlyphs)
+TEST(GraphicsText, ThreadsSharingAFontDrawTheSameGlyphs)
 {
     installDevice();
     HFONT font = makeFont(16, FW_BOLD);
