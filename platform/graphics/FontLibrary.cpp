@@ -102,14 +102,15 @@ bool matchFace(const LOGFONTW& lf, Match& out)
 
 FontLibrary& FontLibrary::instance()
 {
-    static FontLibrary library;
-    return library;
+    // Never destroyed: threads may still draw while the process exits, and
+    // fontconfig's own teardown asserts if anything of it is still alive.
+    static FontLibrary* library = new FontLibrary;
+    return *library;
 }
 
 FontLibrary::FontLibrary() : m_freeType(std::make_shared<FreeType>()) { FcInit(); }
 
-// Faces may outlive this (fonts in the handle table hold them); fontconfig does not.
-FontLibrary::~FontLibrary() { FcFini(); }
+FontLibrary::~FontLibrary() = default;
 
 std::shared_ptr<FontInstance> FontLibrary::resolve(const LOGFONTW& logfont)
 {

@@ -1,6 +1,7 @@
 // DemoWindowTests.cpp: the SDL host in a real window. device_demo runs on a
 // private Xvfb display; xdotool taps it and ImageMagick reads the window back.
 #include "ChildProcess.h"
+#include "VirtualDisplay.h"
 #include "platform/host/PngFile.h"
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@ using bt::host::Image;
 using bt::host::readPngFile;
 using bt::test::ChildProcess;
 using bt::test::runCommand;
+using bt::test::VirtualDisplay;
 
 constexpr int kScale = 2;
 
@@ -37,45 +39,6 @@ std::string readFile(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// An Xvfb server on a display it picks itself, gone with the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            return;
-        }
-        m_server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                     "-nolisten", "tcp"},
-            std::vector<std::string>{}, std::vector<std::string>{}, "", (dataDir() / "xvfb.log").string(), fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            m_display = ":" + number;
-        }
-    }
-    ~VirtualDisplay()
-    {
-        // Asked, not killed, so the server removes its socket and lock file.
-        if (m_server) {
-            m_server->signal(SIGTERM);
-            m_server->waitFor(5s);
-        }
-    }
-    const std::string& name() const { return m_display; }
-
-private:
-    std::unique_ptr<ChildProcess> m_server;
-    std::string m_display;
-};
 
 class HostDemoWindow : public testing::Test {
 protected:

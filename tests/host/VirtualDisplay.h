@@ -1,0 +1,57 @@
+// VirtualDisplay.h: a private Xvfb server for tests that run a real window.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bt::test {
+
+// An Xvfb server on a display it picks itself, gone with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"},
+            std::vector<std::string>{}, std::vector<std::string>{}, "", (std::filesystem::path(std::getenv("BREWTICK_DATA_HOME")) / "xvfb.log").string(), fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            m_display = ":" + number;
+        }
+    }
+    ~VirtualDisplay()
+    {
+        // Asked, not killed, so the server removes its socket and lock file.
+        if (m_server) {
+            m_server->signal(SIGTERM);
+            m_server->waitFor(std::chrono::seconds(5));
+        }
+    }
+    const std::string& name() const { return m_display; }
+
+private:
+    std::unique_ptr<ChildProcess> m_server;
+    std::string m_display;
+};
+
+}  // namespace bt::test
