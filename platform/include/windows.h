@@ -9,3 +9,4 @@
 #include "api/gdi.h"
 #include "api/user.h"
 #include "api/device.h"
+#include "api/dialog.h"
