@@ -27,8 +27,9 @@ LOGFONTW systemFontRecord()
 
 HandleTable& HandleTable::instance()
 {
-    static HandleTable table;
-    return table;
+    // Never destroyed: platform threads may still paint while the process exits.
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 HandleTable::HandleTable()

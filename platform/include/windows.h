@@ -8,5 +8,6 @@
 #include "api/resources.h"
 #include "api/gdi.h"
 #include "api/user.h"
+#include "api/menu.h"
 #include "api/device.h"
 #include "api/dialog.h"

@@ -1,0 +1,251 @@
+// TitleBar.cpp: the title bar's painting, its clock timer and its OK button,
+// and the empty bar.
+//
+// Messages the title bar answers: WM_PAINT, WM_TIMER (the clock), pointer
+// presses on the OK button, the shell's sync (repaint) and relayout; the rest
+// goes to DefWindowProc.
+#include "TitleBar.h"
+
+#include "ScreenLayout.h"
+#include "Shell.h"
+#include "ShellClasses.h"
+#include "ShellClock.h"
+#include "ShellPaint.h"
+#include "SoftKeyPaint.h"
+
+#include "platform/kernel/Wait.h"
+
+#include <optional>
+
+namespace bt::shell {
+
+namespace {
+
+constexpr UINT_PTR kClockTimer = 1;
+constexpr int kMargin = 6;
+constexpr int kClockWidth = 38;
+constexpr int kOkWidth = 26;
+constexpr int kOkInset = 4;
+constexpr int kTitleFont = 16;
+constexpr int kClockFont = 15;
+
+struct TitleBarState {
+    std::optional<ShellClock> clock;
+    HWND backdrop = nullptr;
+    bool okPressed = false;
+    bool okInside = false;
+    HWND okTarget = nullptr;
+};
+
+TitleBarState& titleState()
+{
+    static TitleBarState* s = new TitleBarState();  // the shell thread's only
+    return *s;
+}
+
+struct TitleGeometry {
+    RECT title, ok, clock;
+};
+
+TitleGeometry geometryOf(const ScreenLayout& l, const RECT& client)
+{
+    TitleGeometry g;
+    g.clock = RECT{client.right - l.scaleX(kMargin + kClockWidth), client.top, client.right - l.scaleX(kMargin),
+                   client.bottom};
+    g.ok = RECT{g.clock.left - l.scaleX(kMargin + kOkWidth), client.top + l.scaleY(kOkInset),
+                g.clock.left - l.scaleX(kMargin), client.bottom - l.scaleY(kOkInset)};
+    g.title = RECT{client.left + l.scaleX(kMargin), client.top, g.ok.left - l.scaleX(kMargin), client.bottom};
+    return g;
+}
+
+void paintTitleBar(HWND hwnd, HDC dc)
+{
+    const ScreenLayout l = currentLayout();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const TitleGeometry g = geometryOf(l, client);
+    const Foreground fg = foreground();
+    TitleBarState& s = titleState();
+    fillRect(dc, client, kBarColour);
+    {
+        ScopedFont font(dc, shellFont(l, kTitleFont, FW_BOLD));
+        drawLabel(dc, fg.title, g.title, kBarTextColour, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS);
+        if (fg.okButton) {
+            const bool inverted = s.okPressed && s.okInside;
+            fillRect(dc, g.ok, kBarTextColour);
+            if (!inverted) {
+                RECT inside = g.ok;
+                InflateRect(&inside, -l.scaleX(1), -l.scaleY(1));
+                fillRect(dc, inside, kBarColour);
+            }
+            drawLabel(dc, u"ok", g.ok, inverted ? kBarColour : kBarTextColour, DT_CENTER | DT_VCENTER);
+        }
+    }
+    if (s.clock) {
+        ScopedFont font(dc, shellFont(l, kClockFont, FW_NORMAL));
+        drawLabel(dc, s.clock->text(kernel::nowMs()), g.clock, kBarTextColour, DT_RIGHT | DT_VCENTER);
+    }
+}
+
+void invalidateOk(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const RECT ok = geometryOf(currentLayout(), client).ok;
+    InvalidateRect(hwnd, &ok, FALSE);
+}
+
+void onPointer(HWND hwnd, UINT msg, POINT pt)
+{
+    TitleBarState& s = titleState();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const RECT ok = geometryOf(currentLayout(), client).ok;
+    const Foreground fg = foreground();
+    const bool inside = fg.okButton && PtInRect(&ok, pt);
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        if (inside) {
+            s.okPressed = true;
+            s.okInside = true;
+            s.okTarget = fg.window;
+            SetCapture(hwnd);
+            invalidateOk(hwnd);
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (s.okPressed && inside != s.okInside) {
+            s.okInside = inside;
+            invalidateOk(hwnd);
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (s.okPressed) {
+            const bool fire = inside && s.okTarget == fg.window;
+            s.okPressed = false;
+            s.okInside = false;
+            ReleaseCapture();
+            invalidateOk(hwnd);
+            if (fire) {
+                PostMessage(fg.window, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void startClock(HWND hwnd)
+{
+    TitleBarState& s = titleState();
+    if (!s.clock) {
+        s.clock = ShellClock::fromEnvironment(kernel::nowMs());
+    }
+    SetTimer(hwnd, kClockTimer, s.clock->msToNextMinute(kernel::nowMs()), nullptr);
+}
+
+void moveTo(HWND hwnd, const RECT& r)
+{
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+LRESULT CALLBACK titleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        paintTitleBar(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMER: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const RECT clock = geometryOf(currentLayout(), client).clock;
+        InvalidateRect(hwnd, &clock, FALSE);
+        startClock(hwnd);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        onPointer(hwnd, msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (titleState().okPressed && reinterpret_cast<HWND>(lParam) != hwnd) {
+            titleState().okPressed = false;
+            invalidateOk(hwnd);
+        }
+        return 0;
+    case kMsgSync:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case kMsgRelayout: {
+        const ScreenLayout l = currentLayout();
+        moveTo(hwnd, l.titleBar);
+        if (titleState().backdrop) {
+            moveTo(titleState().backdrop, l.menuBar);
+        }
+        relayoutScreen();
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK backdropProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        paintSoftKeys(dc, client, {}, -1);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+HWND createShown(const char16_t* cls, WNDPROC proc, const RECT& r)
+{
+    if (!registerShellClass(cls, proc)) {
+        return nullptr;
+    }
+    const HWND hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, cls, u"", WS_POPUP, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    if (hwnd) {
+        ShowWindow(hwnd, SW_SHOWNA);
+    }
+    return hwnd;
+}
+
+}  // namespace
+
+HWND createTitleBar()
+{
+    const HWND hwnd = createShown(kTitleBarClass, titleProc, currentLayout().titleBar);
+    if (hwnd) {
+        startClock(hwnd);
+    }
+    return hwnd;
+}
+
+HWND createBarBackdrop()
+{
+    titleState().backdrop = createShown(kBarBackdropClass, backdropProc, currentLayout().menuBar);
+    return titleState().backdrop;
+}
+
+}  // namespace bt::shell
