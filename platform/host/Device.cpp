@@ -1,5 +1,6 @@
-// Device.cpp: the one device of the process, its input routing, rotation and
-// the idle-timer and key-injection records that tests read.
+// Device.cpp: the one device of the process, its input routing, rotation,
+// keeping the desktop awake, and the idle-timer, key-injection and sound
+// records that tests read.
 #include "Device.h"
 
 #include <algorithm>
@@ -125,9 +126,63 @@ void Device::resetIdleTimer()
     }
     // Read outside the lock: the platform's clock takes locks of its own.
     const uint64_t now = clock();
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_idleResets;
+        m_lastIdleReset = std::max(now, m_lastIdleReset.value_or(0));
+    }
+    std::lock_guard awake(m_awakeMutex);
+    if (!m_desktopAwake) {
+        m_desktopAwake = true;
+        m_host->setDesktopKeptAwake(true);
+    }
+}
+
+std::optional<uint64_t> Device::updateDesktopAwake()
+{
+    std::function<uint64_t()> clock;
+    {
+        std::lock_guard lock(m_mutex);
+        clock = m_clock;
+    }
+    const uint64_t now = clock();
+    std::lock_guard awake(m_awakeMutex);
+    if (!m_desktopAwake) {
+        return std::nullopt;
+    }
+    // Read under the keep-awake lock: a reset that lands after this read
+    // takes the lock next and keeps the desktop awake again.
+    const uint64_t due = lastIdleResetMs().value_or(0) + kDesktopAwakeHoldMs;
+    if (now < due) {
+        return due - now;
+    }
+    m_desktopAwake = false;
+    m_host->setDesktopKeptAwake(false);
+    return std::nullopt;
+}
+
+bool Device::desktopKeptAwake() const
+{
+    std::lock_guard awake(m_awakeMutex);
+    return m_desktopAwake;
+}
+
+void Device::playSound(SoundClip clip)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_playedSounds.size() == kPlayedSoundsKept) {
+            m_playedSounds.erase(m_playedSounds.begin());
+        }
+        m_playedSounds.push_back(clip);
+    }
+    m_host->playSound(clip);
+}
+
+std::vector<SoundClip> Device::playedSounds() const
+{
     std::lock_guard lock(m_mutex);
-    ++m_idleResets;
-    m_lastIdleReset = std::max(now, m_lastIdleReset.value_or(0));
+    return m_playedSounds;
 }
 
 uint64_t Device::idleResetCount() const

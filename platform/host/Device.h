@@ -119,7 +119,11 @@ public:
         (void)onAction;
     }
     virtual void closeDesktopNotification(uint64_t key) { (void)key; }
-    // Keeps the desktop from idling (screensaver) while true.
+    // Keeps the desktop from idling (screensaver) while true. The Device calls
+    // it, alternating, with its keep-awake lock held, so it must not call back
+    // into the Device; true comes with an idle-timer reset, false from
+    // Device::updateDesktopAwake, which a host that keeps the desktop awake
+    // calls again after each delay it returns.
     virtual void setDesktopKeptAwake(bool awake) { (void)awake; }
     // Raises and focuses the device's window (SetForegroundWindow on our window).
     virtual void raiseDevice() { setDeviceInFront(true); }
@@ -174,6 +178,22 @@ public:
     void injectKey(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extra);
     std::vector<KeyInjection> injectedKeys() const;
 
+    // The program played a clip: recorded (the last kPlayedSoundsKept, oldest
+    // first), then handed to the host.
+    static constexpr size_t kPlayedSoundsKept = 16;
+    void playSound(SoundClip clip);
+    std::vector<SoundClip> playedSounds() const;
+
+    // The desktop is kept awake from an idle-timer reset until
+    // kDesktopAwakeHoldMs pass without another (the program resets every 20 s
+    // while it wants the device awake). Nothing watches the clock here:
+    // updateDesktopAwake releases the desktop when the hold is over, and
+    // otherwise returns the milliseconds until it is next due; nullopt once
+    // the desktop is not kept awake. Any thread.
+    static constexpr uint64_t kDesktopAwakeHoldMs = 30000;
+    std::optional<uint64_t> updateDesktopAwake();
+    bool desktopKeptAwake() const;
+
 private:
     Device(std::unique_ptr<Host> host, const Profile& profile);
 
@@ -190,6 +210,12 @@ private:
     uint64_t m_idleResets = 0;
     std::optional<uint64_t> m_lastIdleReset;
     std::vector<KeyInjection> m_injectedKeys;
+    std::vector<SoundClip> m_playedSounds;
+
+    // Held across the host's setDesktopKeptAwake, so its calls keep the order
+    // of the decisions; taken before m_mutex, never after.
+    mutable std::mutex m_awakeMutex;
+    bool m_desktopAwake = false;
 };
 
 }  // namespace bt::host

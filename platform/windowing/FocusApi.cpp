@@ -185,7 +185,7 @@ BOOL SetForegroundWindow(HWND hWnd)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    bt::host::Device::instance().host().setDeviceInFront(true);
+    bt::host::Device::instance().host().raiseDevice();
     HWND top = hWnd;
     while (HWND parent = (GetWindowLong(top, GWL_STYLE) & WS_CHILD) ? GetParent(top) : nullptr) {
         top = parent;

@@ -113,4 +113,11 @@ int fittingScale(int width, int height)
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
+void DeviceWindow::raise()
+{
+    // A minimised window must be restored first, or raising shows nothing.
+    SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
 }  // namespace bt::host::sdl

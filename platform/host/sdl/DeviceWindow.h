@@ -29,6 +29,8 @@ public:
     void resizeTo(const Framebuffer& screen);
     // Shows the whole screen again (after the desktop uncovered the window).
     void showAll(const Framebuffer& screen);
+    // Brings the window to the front with the desktop's focus.
+    void raise();
 
 private:
     DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale) {}

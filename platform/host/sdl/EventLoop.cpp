@@ -84,6 +84,9 @@ void EventLoop::handleHostEvent(HostEvent event)
     case HostEvent::Resize:
         m_window.resizeTo(m_device.screen());
         break;
+    case HostEvent::Raise:
+        m_window.raise();
+        break;
     case HostEvent::ProgramEnded:
         break;
     }

@@ -47,6 +47,9 @@ int runProgram(std::function<int()> programThreadMain)
     // The window surface is updated rectangle by rectangle in shared memory;
     // a GL-backed surface would upload and redraw the whole window instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL would keep the desktop awake for as long as the window is open; the
+    // host does it only while the device's idle timer is being reset.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportNoDisplay(SDL_GetError());
         return 1;

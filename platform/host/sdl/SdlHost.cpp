@@ -66,8 +66,11 @@ bool SdlHost::post(HostEvent event)
 
 void SdlHost::shutDown()
 {
-    std::unique_lock lock(m_openMutex);
-    m_open = false;
+    {
+        std::unique_lock lock(m_openMutex);
+        m_open = false;
+    }
+    shutDownServices();
 }
 
 }  // namespace bt::host::sdl

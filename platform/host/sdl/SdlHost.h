@@ -2,12 +2,18 @@
 //
 // It never touches SDL video itself: present() and screenResized() hand their
 // work to the SDL thread as user events (presents coalesce into one pending
-// rectangle), and the event loop on that thread does the drawing.
+// rectangle), and the event loop on that thread does the drawing. Sound,
+// desktop notifications and keeping the desktop awake have threads of their
+// own (SdlHostServices.cpp), started when first used.
 #pragma once
 
 #include "../Device.h"
+#include "DesktopAwakeTimer.h"
+#include "DesktopBus.h"
+#include "SdlAudio.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -15,21 +21,30 @@
 namespace bt::host::sdl {
 
 // user.code of the events this host pushes (their type is registered once).
-enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded };
+enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise };
 
 class SdlHost final : public Host {
 public:
-    explicit SdlHost(uint32_t eventType) : m_eventType(eventType) {}
+    explicit SdlHost(uint32_t eventType);
 
     void present(const PixelRect& rect) override;
     void screenResized(int width, int height) override;
+    void playSound(const SoundClip& clip) override;
+    void showDesktopNotification(const DesktopNotification& notification,
+                                 std::function<void(const std::string& actionId)> onAction) override;
+    void closeDesktopNotification(uint64_t key) override;
+    void setDesktopKeptAwake(bool awake) override;
+    // The window comes to the front on the SDL thread; the device counts as
+    // in front from this call on.
+    void raiseDevice() override;
 
     // The event loop's side: the rectangle gathered since the last call.
     std::optional<PixelRect> takePending();
     // Pushes a host event to the SDL thread (false when SDL has gone).
     bool post(HostEvent event);
     // After this the host drops requests: SDL may be shut down. Waits for a
-    // push in progress on another thread.
+    // push in progress on another thread, and ends the sound, bus and
+    // keep-awake threads.
     void shutDown();
 
 private:
@@ -39,6 +54,14 @@ private:
     std::mutex m_mutex;
     PixelRect m_pending;
     bool m_presentQueued = false;
+
+    void shutDownServices();
+    DesktopBus* bus();  // connected on first use; nullptr after shutDown
+    SdlAudio m_audio;
+    DesktopAwakeTimer m_awakeTimer;
+    std::mutex m_busMutex;
+    std::unique_ptr<DesktopBus> m_bus;
+    bool m_busClosed = false;
 };
 
 }  // namespace bt::host::sdl

@@ -1,0 +1,20 @@
+// SoundDefaultAlert.h: the device's own alert, played when a sound cannot be.
+//
+// The WAV is made by res/sounds/make_alert.py and built into the library
+// (res/sounds/embed_sound.cmake), so it is there however the program runs.
+#pragma once
+
+#include "Device.h"
+
+#include <cstddef>
+#include <span>
+
+namespace bt::host {
+
+// The shipped alert.wav, byte for byte.
+std::span<const std::byte> defaultAlertWave();
+
+// It decoded (once); empty only if the shipped file were not playable.
+const SoundClip& defaultAlertClip();
+
+}  // namespace bt::host

@@ -1,0 +1,36 @@
+// SoundFiles.h: where a sound name the program passes leads on this machine.
+//
+// The device's files live under <data folder>/storage, the data folder
+// chosen by the same three-step rule as the registry store's. The host sits
+// below the registry, so it keeps its own copy of the rule; a test holds the
+// two together.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace bt::host {
+
+// The device data folder from the environment, not created:
+//   $BREWTICK_DATA_HOME, else $XDG_DATA_HOME/brewtick (absolute only),
+//   else $HOME/.local/share/brewtick; nullopt when none applies.
+std::optional<std::filesystem::path> dataFolderFromEnvironment();
+
+// <data folder>/storage: the root of the device's file system.
+std::optional<std::filesystem::path> deviceStorageFolder();
+
+// The Linux path a sound name stands for, without looking at the disk: a name
+// starting with '/' is a Linux path as it is; any other is a device path, with
+// '\' or '/' separators, rooted at storage ("Alarm1.wav" alone means
+// "\Windows\Alarm1.wav"). ".." never climbs above storage. nullopt for an
+// empty name or one without a file part.
+std::optional<std::filesystem::path> soundPathFor(std::u16string_view name, const std::filesystem::path& storage);
+
+// The existing file a device path under storage names, matching each part
+// without regard to ASCII case when the exact spelling is missing (the
+// device's file system ignores case); nullopt when there is none.
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& path,
+                                                      const std::filesystem::path& storage);
+
+}  // namespace bt::host

@@ -1,0 +1,26 @@
+# embed_sound.cmake: writes a C++ source holding the default alert's bytes
+# for platform_host (SoundDefaultAlert.h declares what it defines).
+#   cmake -DINPUT=<alert.wav> -DOUTPUT=<file.cpp> -P embed_sound.cmake
+file(READ "${INPUT}" hex HEX)
+string(LENGTH "${hex}" length)
+math(EXPR size "${length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+file(WRITE "${OUTPUT}.tmp"
+"// Generated from res/sounds/alert.wav by res/sounds/embed_sound.cmake; do not edit.
+#include \"host/SoundDefaultAlert.h\"
+
+namespace {
+
+const unsigned char kAlert[${size}] = {
+${bytes}};
+
+}  // namespace
+
+std::span<const std::byte> bt::host::defaultAlertWave()
+{
+    return std::as_bytes(std::span(kAlert));
+}
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

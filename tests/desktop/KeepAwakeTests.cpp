@@ -1,0 +1,111 @@
+// KeepAwakeTests.cpp: when the device keeps the desktop awake and lets it go,
+// on a clock the test moves, and the SDL host's timer that asks it again.
+#include "platform/host/Device.h"
+#include "platform/host/sdl/DesktopAwakeTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using bt::host::Device;
+using namespace std::chrono_literals;
+
+struct AwakeHost final : bt::host::Host {
+    std::vector<bool> calls;
+    void setDesktopKeptAwake(bool awake) override { calls.push_back(awake); }
+};
+
+class KeepAwake : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto host = std::make_unique<AwakeHost>();
+        m_host = host.get();
+        Device::install(std::move(host), {});
+        Device::instance().setClock([this] { return m_now; });
+    }
+    void resetAt(uint64_t ms)
+    {
+        m_now = ms;
+        Device::instance().resetIdleTimer();
+    }
+    std::optional<uint64_t> updateAt(uint64_t ms)
+    {
+        m_now = ms;
+        return Device::instance().updateDesktopAwake();
+    }
+
+    AwakeHost* m_host = nullptr;
+    uint64_t m_now = 1000;
+};
+
+TEST_F(KeepAwake, HeldFromTheFirstResetUntilTheHoldPassesWithoutOne)
+{
+    EXPECT_EQ(updateAt(500), std::nullopt);  // nothing held yet
+    EXPECT_TRUE(m_host->calls.empty());
+    resetAt(1000);
+    EXPECT_EQ(m_host->calls, std::vector<bool>{true});
+    EXPECT_EQ(updateAt(1000), Device::kDesktopAwakeHoldMs);
+    EXPECT_EQ(updateAt(1000 + Device::kDesktopAwakeHoldMs - 1), 1u);
+    EXPECT_TRUE(Device::instance().desktopKeptAwake());
+    EXPECT_EQ(updateAt(1000 + Device::kDesktopAwakeHoldMs), std::nullopt);
+    EXPECT_EQ(m_host->calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Device::instance().desktopKeptAwake());
+    EXPECT_EQ(updateAt(99'000), std::nullopt);
+    EXPECT_EQ(m_host->calls.size(), 2u);
+}
+
+TEST_F(KeepAwake, ResetsEveryTwentySecondsKeepItHeldWithOneRequest)
+{
+    for (uint64_t t = 0; t <= 100'000; t += 20'000) {
+        resetAt(t);
+        // The timer wakes when the last answer said, and is sent further on.
+        EXPECT_EQ(updateAt(t + 10'000), Device::kDesktopAwakeHoldMs - 10'000);
+    }
+    EXPECT_EQ(m_host->calls, std::vector<bool>{true});
+    EXPECT_EQ(updateAt(100'000 + Device::kDesktopAwakeHoldMs), std::nullopt);
+    // A new run holds it again.
+    resetAt(500'000);
+    EXPECT_EQ(m_host->calls, (std::vector<bool>{true, false, true}));
+}
+
+// The SDL host's timer, with a stand-in for the Device's answers.
+struct Answers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<uint64_t>> script;
+    size_t asked = 0;
+
+    std::optional<uint64_t> next()
+    {
+        std::lock_guard lock(mutex);
+        const auto answer = asked < script.size() ? script[asked] : std::nullopt;
+        ++asked;
+        changed.notify_all();
+        return answer;
+    }
+    bool waitForAsked(size_t count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return asked >= count; });
+    }
+};
+
+TEST(DesktopAwakeTimer, AsksAgainAfterEachDelayUntilReleased)
+{
+    Answers answers;
+    answers.script = {3, 1, std::nullopt, 2, std::nullopt};
+    bt::host::sdl::DesktopAwakeTimer timer([&] { return answers.next(); });
+    timer.start();
+    ASSERT_TRUE(answers.waitForAsked(3));
+    // Released: it waits for the next start instead of asking on.
+    timer.start();
+    ASSERT_TRUE(answers.waitForAsked(5));
+    timer.shutDown();
+    EXPECT_EQ(answers.asked, 5u);
+}
+
+}  // namespace

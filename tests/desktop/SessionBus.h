@@ -1,0 +1,30 @@
+// SessionBus.h: a private D-Bus session bus for one test, with no services
+// that could be started on demand, made the process's session bus.
+#pragma once
+
+#include "tests/host/ChildProcess.h"
+
+#include <memory>
+#include <string>
+
+namespace bt::test {
+
+class SessionBus {
+public:
+    // Starts dbus-daemon and points DBUS_SESSION_BUS_ADDRESS at it; fails the
+    // calling test (address() empty) when it cannot.
+    SessionBus();
+    ~SessionBus();  // stops the daemon
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    const std::string& address() const { return m_address; }
+
+private:
+    void start();  // ASSERTs cannot return from a constructor
+    std::string m_configPath;
+    std::unique_ptr<ChildProcess> m_daemon;
+    std::string m_address;
+};
+
+}  // namespace bt::test
