@@ -1,0 +1,55 @@
+// Menu.cpp: CMenu, a face on the shell's menus.
+#include "HandleMap.h"
+
+CMenu::CMenu() : m_hMenu(nullptr)
+{
+}
+
+CMenu::~CMenu()
+{
+    if (m_hMenu != nullptr) {
+        ::DestroyMenu(m_hMenu);
+    }
+}
+
+CMenu* CMenu::FromHandle(HMENU hMenu)
+{
+    return hMenu != nullptr ? bt::fw::temporaries().wrap<CMenu>(hMenu) : nullptr;
+}
+
+BOOL CMenu::Attach(HMENU hMenu)
+{
+    if (hMenu == nullptr || m_hMenu != nullptr) {
+        return FALSE;
+    }
+    m_hMenu = hMenu;
+    return TRUE;
+}
+
+HMENU CMenu::Detach()
+{
+    const HMENU hMenu = m_hMenu;
+    m_hMenu = nullptr;
+    return hMenu;
+}
+
+UINT CMenu::GetMenuItemCount() const
+{
+    const int nCount = ::GetMenuItemCount(m_hMenu);
+    return nCount < 0 ? 0 : static_cast<UINT>(nCount);
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const
+{
+    return ::GetMenuItemID(m_hMenu, nPos);
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const
+{
+    return FromHandle(::GetSubMenu(m_hMenu, nPos));
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
+{
+    return static_cast<UINT>(::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable));
+}

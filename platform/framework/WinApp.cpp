@@ -1,0 +1,200 @@
+// WinApp.cpp: the application object, the process entry and its message loop.
+#include "HandleMap.h"
+
+#include "platform/host/Device.h"
+#include "platform/kernel/Wait.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    // void OnAppExit()
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+// Where the host's close request goes; read on the host's thread.
+std::atomic<HWND> g_closeTarget{nullptr};
+
+// The framework's default application name: the title string, else the program's file name.
+CString defaultAppName()
+{
+    CString strName;
+    if (strName.LoadString(AFX_IDS_APP_TITLE)) {
+        return strName;
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::u16string stem = error ? std::u16string(u"Brewtick") : exe.stem().u16string();
+    return CString(stem.c_str());
+}
+
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pMainWnd(nullptr), m_nCmdShow(SW_SHOW), m_hInstance(nullptr), m_pszAppName(nullptr),
+      m_pszRegistryKey(nullptr), m_pszProfileName(nullptr), m_msgCur{}
+{
+    ASSERT(g_pApp == nullptr && "only one application object");
+    // Static construction: nothing else of the platform may run yet, so the
+    // name is only taken here and resolved when the program starts.
+    if (lpszAppName != nullptr) {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName;
+    }
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+    }
+}
+
+void CWinApp::InitAppName()
+{
+    if (m_pszAppName == nullptr) {
+        m_strAppName = defaultAppName();
+        m_pszAppName = m_strAppName;
+    }
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    for (;;) {
+        for (LONG lIdleCount = 0; !::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE);) {
+            if (!OnIdle(lIdleCount++)) {
+                break;
+            }
+        }
+        const BOOL bResult = ::GetMessage(&m_msgCur, nullptr, 0, 0);
+        if (bResult == 0) {
+            return ExitInstance();
+        }
+        if (bResult == -1) {
+            continue;
+        }
+        if (!PreTranslateMessage(&m_msgCur)) {
+            ::TranslateMessage(&m_msgCur);
+            ::DispatchMessage(&m_msgCur);
+        }
+    }
+}
+
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.message == WM_QUIT ? m_msgCur.wParam : 0);
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount == 0) {
+        bt::fw::temporaries().deleteAll();
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    HWND hwndTop = nullptr;
+    for (HWND hwnd = pMsg->hwnd; hwnd != nullptr; hwnd = ::GetParent(hwnd)) {
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hwnd)) {
+            if (pWnd->PreTranslateMessage(pMsg)) {
+                return TRUE;
+            }
+        }
+        hwndTop = hwnd;
+        if ((::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
+            break;
+        }
+    }
+    // Keys that went to a window outside the main window's tree still reach its accelerators.
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != hwndTop && pMsg->hwnd != nullptr) {
+        return m_pMainWnd->PreTranslateMessage(pMsg);
+    }
+    return FALSE;
+}
+
+CWnd* CWinApp::GetMainWnd()
+{
+    return m_pMainWnd;
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    InitAppName();
+    m_strRegistryKey = lpszRegistryKey;
+    m_pszRegistryKey = m_strRegistryKey;
+    m_strProfileName = m_pszAppName;
+    m_pszProfileName = m_strProfileName;
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
+{
+    CString strKey;
+    strKey.LoadString(nIDRegistryKey);
+    SetRegistryKey(strKey);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd != nullptr) {
+        m_pMainWnd->SendMessage(WM_CLOSE);
+    }
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_pApp != nullptr ? g_pApp->GetMainWnd() : nullptr;
+}
+
+int AfxWinMain()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr) {
+        return -1;
+    }
+    // The user-interface thread runs program code: the manual clock waits for it.
+    bt::kernel::TrackedThreadScope tracked;
+    pApp->InitAppName();
+    pApp->m_hInstance = AfxGetInstanceHandle();
+
+    bt::host::Host& host = bt::host::Device::instance().host();
+    host.setCloseHandler([] {
+        const HWND hwnd = g_closeTarget.load();
+        if (hwnd != nullptr) {
+            ::PostMessage(hwnd, WM_CLOSE, 0, 0);
+        }
+    });
+
+    int nResult = 0;
+    if (!pApp->InitInstance()) {
+        if (pApp->m_pMainWnd != nullptr) {
+            pApp->m_pMainWnd->DestroyWindow();
+        }
+        nResult = pApp->ExitInstance();
+    } else {
+        g_closeTarget.store(pApp->m_pMainWnd != nullptr ? pApp->m_pMainWnd->m_hWnd : nullptr);
+        nResult = pApp->Run();
+    }
+    host.setCloseHandler(nullptr);
+    g_closeTarget.store(nullptr);
+    bt::fw::temporaries().deleteAll();
+    return nResult;
+}

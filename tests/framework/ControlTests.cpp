@@ -1,0 +1,93 @@
+// ControlTests.cpp: the framework's control classes over the real controls: the combo
+// box's item data, and a drop-down deleted by its parent from inside its own notification.
+#include "WindowFixture.h"
+
+namespace {
+
+constexpr UINT kComboId = 1004;
+
+class CComboParent : public CWnd
+{
+public:
+    CComboBox* m_pCombo = nullptr;
+    int m_nChosen = CB_ERR;
+
+protected:
+    // As the Presets dialog does: read the choice, then destroy and delete the drop-down.
+    afx_msg void OnSelEndOk()
+    {
+        m_nChosen = m_pCombo->GetCurSel();
+        m_pCombo->ShowWindow(SW_HIDE);
+        m_pCombo->DestroyWindow();
+        delete m_pCombo;
+        m_pCombo = nullptr;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CComboParent, CWnd)
+    ON_CBN_SELENDOK(kComboId, OnSelEndOk)
+END_MESSAGE_MAP()
+
+class FrameworkControls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_VISIBLE, 0, 0, 240, 300, nullptr,
+                                      nullptr));
+        m_parent.m_pCombo = new CComboBox;
+        ASSERT_TRUE(m_parent.m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS,
+                                              CRect(10, 10, 110, 150), &m_parent, kComboId));
+    }
+    void TearDown() override
+    {
+        delete m_parent.m_pCombo;
+        m_parent.DestroyWindow();
+    }
+
+    CComboParent m_parent;
+};
+
+TEST_F(FrameworkControls, ComboItemsCarryTheirData)
+{
+    CComboBox& combo = *m_parent.m_pCombo;
+    EXPECT_EQ(CWnd::FromHandlePermanent(combo.m_hWnd), &combo);
+    int values[3] = {10, 20, 30};
+    for (int i = 0; i < 3; i++) {
+        CString strItem;
+        strItem.Format(_T("item %d"), i);
+        const int nIndex = combo.AddString(strItem);
+        EXPECT_EQ(nIndex, i);
+        combo.SetItemDataPtr(nIndex, &values[i]);
+    }
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(combo.SetCurSel(2), 2);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(combo.GetItemDataPtr(1), &values[1]);
+    CString strText;
+    combo.GetLBText(2, strText);
+    EXPECT_EQ(bt::test::narrow(strText), "item 2");
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+}
+
+TEST_F(FrameworkControls, ADropDownDeletedInItsOwnNotificationIsNotTouchedAgain)
+{
+    CComboBox& combo = *m_parent.m_pCombo;
+    combo.AddString(_T("1"));
+    combo.AddString(_T("2"));
+    combo.SetCurSel(0);
+    const HWND hwndCombo = combo.m_hWnd;
+    combo.SetFocus();
+    // A key on the closed control changes the choice and reports it with CBN_SELENDOK.
+    ::SendMessage(hwndCombo, WM_KEYDOWN, VK_DOWN, 0);
+    bt::test::pumpMessages();
+    EXPECT_EQ(m_parent.m_pCombo, nullptr);
+    EXPECT_EQ(m_parent.m_nChosen, 1);
+    EXPECT_FALSE(::IsWindow(hwndCombo));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hwndCombo), nullptr);
+}
+
+}  // namespace
