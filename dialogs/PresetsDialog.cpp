@@ -267,6 +267,12 @@ void CPresetsDialog::OnOK()
 
 void CPresetsDialog::ForgetPreset(Preset* pPreset)
 {
+    // The copies it was given are in m_presets too, which a Cancel releases.
+    for (int i = 0; i < m_presets.GetSize(); i++) {
+        if (m_presets.GetAt(i) == pPreset) {
+            m_presets.SetAt(i, NULL);
+        }
+    }
     for (int i = 0; i < m_ownedPresets.GetSize(); i++) {
         if (m_ownedPresets.GetAt(i) == pPreset) {
             m_ownedPresets.RemoveAt(i);

@@ -1,0 +1,16 @@
+// Golden.h: the device screen compared, pixel for pixel, with a reference PNG.
+//
+// The title bar is left out: its clock shows the time of day. With
+// BREWTICK_UPDATE_GOLDEN=1 the reference is rewritten from the screen instead.
+// A mismatch writes the screen next to the test's working folder for a look.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace bt::test {
+
+testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name);
+
+}  // namespace bt::test
