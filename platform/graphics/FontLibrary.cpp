@@ -100,6 +100,14 @@ bool matchFace(const LOGFONTW& lf, Match& out)
 
 }  // namespace
 
+// The leak checker's default suppressions for every program that draws text:
+// fontconfig keeps its configuration for the life of the process, since the font
+// library is never torn down.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 FontLibrary& FontLibrary::instance()
 {
     // Never destroyed: threads may still draw while the process exits, and

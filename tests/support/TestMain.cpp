@@ -8,13 +8,6 @@
 #include <filesystem>
 #include <string>
 
-// Fontconfig keeps its configuration for the life of the process: the platform's
-// font library is never torn down, since threads may draw while the process exits.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
