@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace bt::shell::notify {
 
@@ -27,6 +28,7 @@ constexpr UINT kMsgRemove = WM_APP + 2;         // lParam: const NotificationKey
 constexpr UINT kMsgSnapshot = WM_APP + 3;       // lParam: std::vector<ShownBubble>*
 constexpr UINT kMsgDesktopAction = WM_APP + 4;  // wParam: serial, lParam: command
 constexpr UINT kMsgSoftKey = WM_APP + 5;        // wParam: 0 left, 1 right
+constexpr UINT kMsgStop = WM_APP + 6;
 
 std::atomic<NotifyShell*> g_running{nullptr};
 
@@ -69,7 +71,7 @@ void placeTopmost(HWND hwnd, const RECT& rect)
 
 NotifyShell& NotifyShell::instance()
 {
-    // Never destroyed: its thread keeps running while the process exits.
+    // Never destroyed: whatever calls in late during exit finds it stopped.
     static NotifyShell* const shell = new NotifyShell();
     return *shell;
 }
@@ -78,13 +80,28 @@ NotifyShell* NotifyShell::running() { return g_running.load(); }
 
 NotifyShell::NotifyShell()
 {
+    // Made before the exit handler is registered, so they are destroyed after it ran.
+    gfx::HandleTable::instance();
+    host::Device::instance();
     ThreadStart start{this, CreateEvent(nullptr, TRUE, FALSE, nullptr)};
-    HANDLE thread = CreateThread(nullptr, 0, threadMain, &start, 0, nullptr);
-    assert(thread != nullptr);
+    m_thread = CreateThread(nullptr, 0, threadMain, &start, 0, nullptr);
+    assert(m_thread != nullptr);
     WaitForSingleObject(start.ready, INFINITE);
     CloseHandle(start.ready);
-    CloseHandle(thread);
     g_running.store(this);
+    std::atexit([] {
+        if (NotifyShell* shell = g_running.exchange(nullptr)) {
+            shell->stop();
+        }
+    });
+}
+
+void NotifyShell::stop()
+{
+    SendMessage(m_control, kMsgStop, 0, 0);
+    WaitForSingleObject(m_thread, INFINITE);
+    CloseHandle(m_thread);
+    m_thread = nullptr;
 }
 
 DWORD NotifyShell::threadMain(LPVOID param)
@@ -131,6 +148,9 @@ LRESULT NotifyShell::controlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case kMsgSoftKey:
         shell->chooseSoftKey(wParam);
+        return 0;
+    case kMsgStop:
+        PostQuitMessage(0);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);

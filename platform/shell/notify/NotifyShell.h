@@ -3,9 +3,9 @@
 // Bubbles are added and removed from any thread (the program's countdown
 // thread adds, its user-interface thread removes), but their windows need
 // one thread that outlives those callers: the notification thread, started
-// on first use, owns every bubble window, the soft-key strip and the
-// title-bar icons. The public calls cross to it by SendMessage, so all state
-// below is touched on that thread alone.
+// on first use and stopped at exit, owns every bubble window, the soft-key
+// strip and the title-bar icons. The public calls cross to it by SendMessage,
+// so all state below is touched on that thread alone.
 #pragma once
 
 #include "BubbleLayout.h"
@@ -77,6 +77,11 @@ private:
     void installKeyFilter();
     bool filterKey(MSG& msg);
 
+    // At exit, before the statics it paints with go: the thread ends and the
+    // shell stops answering.
+    void stop();
+
+    HANDLE m_thread = nullptr;
     HWND m_control = nullptr;
     HWND m_strip = nullptr;
     std::vector<std::unique_ptr<Bubble>> m_bubbles;  // oldest first

@@ -1,0 +1,96 @@
+// NotifyScreenTests.cpp: the bubble as it lands on the screen in both forms at
+// 96 and 192 dpi — title band, link, button, soft-key strip, title-bar icon —
+// and the screen after it has gone. Each case also writes a screenshot.
+#include "NotifyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace bt::test {
+namespace {
+
+constexpr uint32_t kTitleBand = 0xD6E3F7;
+constexpr uint32_t kLinkBlue = 0x0000FF;
+constexpr uint32_t kStrip = 0x002468;  // the shell's bar colour
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kIconRed = 0xC80000;
+
+class NotifyScreen : public testing::TestWithParam<int> {
+protected:
+    NotifyScreen() : bench(GetParam()) {}
+
+    int count(const RECT& r, uint32_t color) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                n += bench.driver.pixel(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    void screenshot(const std::string& name) const
+    {
+        std::filesystem::create_directories(NOTIFY_SCREENSHOT_DIR);
+        bench.driver.screenshot(std::string(NOTIFY_SCREENSHOT_DIR) + "/" + name + "-" +
+                                std::to_string(GetParam()) + "dpi.png");
+    }
+
+    void expectIcon(const shell::notify::ShownBubble& b) const
+    {
+        ASSERT_FALSE(IsRectEmpty(&b.iconRect));
+        EXPECT_EQ(b.iconRect.bottom - b.iconRect.top, bench.scale(16));
+        EXPECT_NE(kIconRed, bench.driver.pixel(b.iconRect.left, b.iconRect.top));  // transparent corner
+        EXPECT_EQ(kIconRed, bench.driver.pixel(b.iconRect.right - 1, b.iconRect.bottom - 1));
+    }
+
+    BubbleBench bench;
+};
+
+TEST_P(NotifyScreen, WithChoicesInTheBody)
+{
+    TestRecord record = TestRecord::withChoices(bench.frame);
+    record.data.hicon = makeIcon(bench.scale(16), RGB(200, 0, 0));
+    ASSERT_EQ(S_OK, bench.add(record));
+    screenshot("bubble-56");
+    const shell::notify::ShownBubble b = bench.only();
+    EXPECT_EQ(kTitleBand, bench.driver.pixel(b.bubbleRect.left + 2, b.bubbleRect.top + 2));
+    EXPECT_GT(count(b.choices[0].rect, kLinkBlue), 0);
+    const RECT& button = b.choices[1].rect;
+    EXPECT_EQ(0u, bench.driver.pixel(button.left, (button.top + button.bottom) / 2));  // its frame
+    EXPECT_GT(count(button, 0), 2 * (button.right - button.left));  // frame and label
+    expectIcon(b);
+
+    ASSERT_EQ(S_OK, bench.remove(2));
+    EXPECT_EQ(0, count(b.bubbleRect, kTitleBand));
+    EXPECT_EQ(0, count(b.iconRect, kIconRed));
+}
+
+TEST_P(NotifyScreen, WithSoftKeysInTheMenuBar)
+{
+    TestRecord record = TestRecord::withSoftKeys(bench.frame);
+    record.data.hicon = makeIcon(bench.scale(16), RGB(200, 0, 0));
+    ASSERT_EQ(S_OK, bench.add(record));
+    screenshot("bubble-88");
+    const shell::notify::ShownBubble b = bench.only();
+    EXPECT_EQ(kTitleBand, bench.driver.pixel(b.bubbleRect.left + 2, b.bubbleRect.top + 2));
+    for (const auto& key : b.softKeys) {
+        EXPECT_EQ(kStrip, bench.driver.pixel(key.rect.left + 1, key.rect.top + 1));
+        EXPECT_GT(count(key.rect, kWhite), 10);  // its label
+    }
+    expectIcon(b);
+
+    bench.driver.press((b.softKeys[1].rect.left + b.softKeys[1].rect.right) / 2, b.softKeys[1].rect.top + 2);
+    EXPECT_EQ(kWhite, bench.driver.pixel(b.softKeys[1].rect.left + 2, b.softKeys[1].rect.top + 2));  // inverted
+    bench.driver.release((b.softKeys[1].rect.left + b.softKeys[1].rect.right) / 2, b.softKeys[1].rect.top + 2);
+    EXPECT_EQ(0, count(b.bubbleRect, kTitleBand));
+    EXPECT_EQ(0, count(b.softKeys[0].rect, kWhite));  // the program has no bar: the shell's empty one
+    expectIcon(bench.only());  // hidden, still there
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, NotifyScreen, testing::Values(96, 192));
+
+}  // namespace
+}  // namespace bt::test
