@@ -1,9 +1,7 @@
 // SoundFiles.h: where a sound name the program passes leads on this machine.
 //
-// The device's files live under <data folder>/storage, the data folder
-// chosen by the same three-step rule as the registry store's. The host sits
-// below the registry, so it keeps its own copy of the rule; a test holds the
-// two together.
+// The device's files live under <data folder>/storage. The data folder rule is
+// kept here, at the bottom layer, and the registry store uses it too.
 #pragma once
 
 #include <filesystem>
