@@ -52,7 +52,6 @@ CREATE TABLE IF NOT EXISTS vals(
   data BLOB NOT NULL,
   UNIQUE(key, folded));
 INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, x'', x'');
-COMMIT;
 )sql";
 
 } // namespace
@@ -79,8 +78,14 @@ Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
           &store->m_valueCounts}) {
         if (!statement->valid()) {
             store->m_db = nullptr;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return StoreError::Foreign;
         }
+    }
+    if (!store->exec("COMMIT")) {
+        store->m_db = nullptr;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return StoreError::Fault;
     }
     return store;
 }

@@ -108,19 +108,23 @@ Check configure(sqlite3* db)
 {
     sqlite3_busy_timeout(db, kBusyWaitMs);
     std::string answer;
-    int rc = queryText(db, "PRAGMA quick_check", answer);
+    int rc = queryText(db, "PRAGMA integrity_check(1)", answer);
     if (rc != SQLITE_OK) {
         return isCorruption(rc) ? Check::NotAStore : Check::Failed;
     }
     if (answer != "ok") {
         return Check::NotAStore;
     }
-    if (const Check tables = checkTables(db); tables != Check::Valid) {
-        return tables;
-    }
+    return checkTables(db);
+}
+
+// Only once the store is accepted: switching the journal rewrites the header.
+Check useWal(sqlite3* db)
+{
+    std::string answer;
     // WAL: a kill at any moment leaves the last commit intact, and commits
     // never wait for readers. FULL syncs the log on every commit.
-    rc = queryText(db, "PRAGMA journal_mode = WAL", answer);
+    int rc = queryText(db, "PRAGMA journal_mode = WAL", answer);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
@@ -181,8 +185,11 @@ std::unique_ptr<RegistryStore> openStoreFile(const std::filesystem::path& folder
         Check check = configure(db);
         if (check == Check::Valid) {
             auto store = RegistryStore::attach(db);
-            if (store) {
+            if (store && useWal(db) == Check::Valid) {
                 return std::move(*store);
+            }
+            if (store) {
+                return nullptr;
             }
             check = store.error() == StoreError::Foreign ? Check::NotAStore : Check::Failed;
         }

@@ -1,6 +1,6 @@
 // StoreFile.h: opening registry.db, and setting aside a file that is not a store.
 //
-// A file that SQLite rejects as a database, that fails its quick check, or whose
+// A file that SQLite rejects as a database, that fails its integrity check, or whose
 // tables are not this store's is renamed to registry.db.corrupt-<unix time>
 // (with -<n> added when that name is taken; nothing is overwritten or deleted),
 // together with its journal files, and a fresh store takes its place. Exactly
