@@ -60,11 +60,34 @@ void measureBaseUnits(HFONT font, int& cx, int& cy)
     cy = std::max(1, static_cast<int>(tm.tmHeight));
 }
 
+// A template was laid out in the units of its own face. The handheld's dialog
+// face, Tahoma, is not installed here, and its substitute's wider letters would
+// stretch the dialog off the screen; its units are therefore Tahoma's own: 6 x 13
+// pixels at 8 points and 96 dpi (so 160 x 165 units fill the 240 x 268 work area).
+bool isHandheldDialogFace(const std::u16string& face)
+{
+    std::u16string lower = face;
+    for (auto& c : lower) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+    }
+    return lower == u"tahoma";
+}
+
+void designBaseUnits(unsigned pointSize, int& cx, int& cy)
+{
+    const int dpi = host::Device::instance().profile().dpi;
+    const int scaled = static_cast<int>(pointSize) * dpi;  // 72 x the em in pixels
+    cx = std::max(1, (scaled * 9 + 8 * 72) / (72 * 16));
+    cy = std::max(1, (scaled * 39 + 72 * 16) / (72 * 32));
+}
+
 HFONT createTemplateFont(const res::DialogTemplate& t)
 {
     LOGFONT lf{};
     const int dpi = host::Device::instance().profile().dpi;
-    lf.lfHeight = -(static_cast<int>(t.pointSize) * dpi / 72);
+    lf.lfHeight = -((static_cast<int>(t.pointSize) * dpi + 36) / 72);
     lf.lfWeight = t.weight ? t.weight : FW_NORMAL;
     lf.lfItalic = t.italic ? 1 : 0;
     lf.lfCharSet = t.charset;
@@ -255,6 +278,9 @@ HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, H
         state->font = state->ownedFont;
     }
     measureBaseUnits(state->font, state->cxChar, state->cyChar);
+    if (t->hasFont && isHandheldDialogFace(t->typeface)) {
+        designBaseUnits(t->pointSize, state->cxChar, state->cyChar);
+    }
     const RECT r = toPixels(*state, t->x, t->y, t->cx, t->cy);
     const std::u16string className = t->windowClass.isString() ? t->windowClass.string() : std::u16string(WC_DIALOG);
     DialogState* raw = state.get();

@@ -43,5 +43,13 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* pmbi)
         return FALSE;
     }
     pmbi->hwndMB = bar;
+    // A bar takes its room from the window it serves, which hears of its size
+    // again: a dialog making its bar in WM_INITDIALOG lays out its controls then.
+    const HWND parent = pmbi->hwndParent;
+    if ((GetWindowLong(parent, GWL_STYLE) & WS_CHILD) == 0) {
+        RECT client;
+        GetClientRect(parent, &client);
+        SendMessage(parent, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    }
     return TRUE;
 }

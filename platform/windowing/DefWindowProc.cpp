@@ -93,7 +93,7 @@ void positionChanged(HWND hwnd, const WINDOWPOS* wp)
             return;
         }
         client = clientRectOf(*w);
-        const int b = (w->style & WS_BORDER) ? 1 : 0;
+        const int b = frameWidth(*w);
         origin = POINT{w->rect.left + b, w->rect.top + b};
     }
     if (!(wp->flags & SWP_NOSIZE)) {

@@ -9,7 +9,7 @@ namespace {
 
 int borderOf(const Window& w)
 {
-    return (w.style & WS_BORDER) ? 1 : 0;
+    return frameWidth(w);
 }
 
 POINT windowOriginOnScreen(const Window& w)

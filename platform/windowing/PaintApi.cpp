@@ -157,7 +157,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT lpPaint)
         Region update = w->invalid;
         plan.bounds = update.empty() ? RECT{} : toRect(update.bounds());
         plan.erase = w->eraseNeeded;
-        plan.frame = w->frameDirty && (w->style & WS_BORDER);
+        plan.frame = w->frameDirty && frameWidth(*w) > 0;
         w->invalid.clear();
         w->eraseNeeded = false;
         w->frameDirty = false;

@@ -85,7 +85,7 @@ void invalidateClient(Window& w, const Region& clientRegion, bool erase, Reach r
         const POINT parentOrigin = clientOriginOnScreen(w);
         const POINT childOrigin = clientOriginOnScreen(*child);
         inChild.offset(parentOrigin.x - childOrigin.x, parentOrigin.y - childOrigin.y);
-        const int b = (child->style & WS_BORDER) ? 1 : 0;
+        const int b = frameWidth(*child);
         Region probe = inChild;
         probe.intersect(PixelRect{-b, -b, child->rect.right - child->rect.left - b,
                                   child->rect.bottom - child->rect.top - b});
@@ -101,7 +101,7 @@ void invalidateClient(Window& w, const Region& clientRegion, bool erase, Reach r
 
 void invalidateWhole(Window& w)
 {
-    if (w.style & WS_BORDER) {
+    if (frameWidth(w) > 0) {
         w.frameDirty = true;
     }
     addToInvalid(w, Region(toPixelRect(clientRectOf(w))), true);
@@ -132,7 +132,7 @@ void exposeScreen(const PixelRect& screenRect, const Window* except)
         if (probe.empty()) {
             continue;
         }
-        if (top->style & WS_BORDER) {
+        if (frameWidth(*top) > 0) {
             top->frameDirty = true;
         }
         r.offset(-o.x, -o.y);

@@ -188,7 +188,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, 
             return nullptr;
         }
         client = clientRectOf(*w);
-        const int b = (w->style & WS_BORDER) ? 1 : 0;
+        const int b = frameWidth(*w);
         origin = POINT{w->rect.left + b, w->rect.top + b};
     }
     sendTo(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));

@@ -106,6 +106,13 @@ struct ThreadQueue {
     MSG last{};
 };
 
+// The width of a window's frame: WS_BORDER alone gives a 1-pixel frame. With a
+// caption (WS_BORDER | WS_DLGFRAME) the shell's title bar stands for the frame.
+inline int frameWidth(const Window& w)
+{
+    return (w.style & WS_CAPTION) == WS_BORDER ? 1 : 0;
+}
+
 class WindowSystem {
 public:
     static WindowSystem& instance();

@@ -102,7 +102,7 @@ TEST_P(ControlsDialog, BuildsControlsAtDialogUnitsInTheTemplateFont)
 
     LOGFONT lf{};
     ASSERT_TRUE(GetObject(dialogFont, sizeof(lf), &lf));
-    EXPECT_EQ(-(8 * 96 / 72), lf.lfHeight) << "character height from the point size at 96 dpi";
+    EXPECT_EQ(-((8 * 96 + 36) / 72), lf.lfHeight) << "character height from the point size at 96 dpi, rounded";
     EXPECT_EQ(std::u16string(u"Tahoma"), lf.lfFaceName);
     EXPECT_EQ(GetParam() ? FW_BOLD : FW_NORMAL, lf.lfWeight);
     EXPECT_EQ(GetDlgItem(dialog, 11), focus) << "WM_INITDIALOG's TRUE focuses the first tab stop";

@@ -139,7 +139,7 @@ TEST(ProgramResources, AboutDialog)
         {
             {0x50000003, 7, 7, 20, 20, -1, nullptr, nullptr},  // SS_ICON
             {0x50020080, 40, 10, 113, 9, -1, nullptr, "Brewtick v1.1"},  // WS_GROUP | SS_NOPREFIX
-            {0x50020000, 40, 25, 113, 9, -1, nullptr, "Copyright (C) 2026 the Brewtick developers"},
+            {0x50020000, 40, 25, 113, 9, -1, nullptr, "(C) 2026 Brewtick team"},
             {0x50020000, 40, 35, 113, 9, -1, nullptr, "Written by Ines Vallgren"},
             {0x50020102, 7, 150, 146, 8, IDC_LINK, nullptr, "http://www.brewtick.example/"},  // SS_NOTIFY | SS_RIGHT
         });

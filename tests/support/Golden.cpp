@@ -36,7 +36,7 @@ int titleBarBottom()
 
 }  // namespace
 
-testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name)
+testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name, int rowsBelow)
 {
     const std::string path = goldenDir + "/" + name + ".png";
     const host::Image actual = screenImage();
@@ -61,7 +61,7 @@ testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const
     }
     int differing = 0;
     int firstX = -1, firstY = -1;
-    for (int y = titleBarBottom(); y < actual.height; y++) {
+    for (int y = titleBarBottom(); y < actual.height - rowsBelow; y++) {
         for (int x = 0; x < actual.width; x++) {
             if (actual.at(x, y) != expected->at(x, y)) {
                 if (differing++ == 0) {

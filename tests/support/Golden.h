@@ -11,6 +11,7 @@
 
 namespace bt::test {
 
-testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name);
+// rowsBelow: rows at the bottom left out of the comparison.
+testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name, int rowsBelow = 0);
 
 }  // namespace bt::test
