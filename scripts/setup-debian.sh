@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brewtick builds, runs and tests with; skips what is there.
+# Installs the Debian packages Brewtick builds, runs and tests with, and any named as
+# arguments (the benchmarks add their tools); skips what is there.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libsdl2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
-  xvfb xauth xdotool imagemagick dbus dbus-x11 python3
+  xvfb xauth xdotool imagemagick x11-utils dbus dbus-x11 python3
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

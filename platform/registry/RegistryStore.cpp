@@ -51,6 +51,10 @@ CREATE TABLE IF NOT EXISTS vals(
   type INTEGER NOT NULL,
   data BLOB NOT NULL,
   UNIQUE(key, folded));
+-- Enumeration walks a key's children in creation order: without these, every
+-- step sorted all of them again.
+CREATE INDEX IF NOT EXISTS vals_order ON vals(key, id);
+CREATE INDEX IF NOT EXISTS keys_order ON keys(parent, id);
 INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, x'', x'');
 )sql";
 
