@@ -19,7 +19,9 @@ using namespace std::chrono_literals;
 using bt::host::Image;
 using bt::host::readPngFile;
 using bt::test::ChildProcess;
+using bt::test::readTextFile;
 using bt::test::runCommand;
+using bt::test::testDataDir;
 using bt::test::VirtualDisplay;
 
 constexpr int kScale = 2;
@@ -29,16 +31,6 @@ constexpr int kSoftKeyY = 307, kLeftSoftKeyX = 60, kRightSoftKeyX = 180;
 constexpr int kOkX = 240 - 63, kOkY = 13;
 constexpr int kChooserX = 150, kChooserY = 46;
 constexpr int kViewTop = 26, kViewBottom = 294;
-
-std::filesystem::path dataDir() { return std::getenv("BREWTICK_DATA_HOME"); }
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DialogsPresetsWindow : public testing::Test {
 protected:
@@ -50,7 +42,7 @@ protected:
             }
         }
         m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readFile(dataDir() / "xvfb.log");
+        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
     }
 
     void startProgram()
@@ -67,7 +59,7 @@ protected:
             m_stderrPath.string());
         int code = 0;
         const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readFile(m_stderrPath);
+        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
         m_window = found.substr(0, found.find('\n'));
         settled();
     }
@@ -79,7 +71,7 @@ protected:
 
     std::optional<Image> capture()
     {
-        const auto path = dataDir() / "window.png";
+        const auto path = testDataDir() / "window.png";
         int code = 0;
         x11("import -window " + m_window + " PNG24:" + path.string(), &code);
         return code == 0 ? readPngFile(path) : std::nullopt;
@@ -135,15 +127,15 @@ protected:
         click(kChooserX, kChooserY);
         auto pixels = settled();
         std::error_code ignored;
-        std::filesystem::copy_file(dataDir() / "window.png",
-                                   dataDir() / ("chooser-" + std::to_string(m_looks++) + ".png"),
+        std::filesystem::copy_file(testDataDir() / "window.png",
+                                   testDataDir() / ("chooser-" + std::to_string(m_looks++) + ".png"),
                                    std::filesystem::copy_options::overwrite_existing, ignored);
         keys("Escape");
         return pixels;
     }
 
-    std::filesystem::path m_stdoutPath = dataDir() / "brewtick.out";
-    std::filesystem::path m_stderrPath = dataDir() / "brewtick.err";
+    std::filesystem::path m_stdoutPath = testDataDir() / "brewtick.out";
+    std::filesystem::path m_stderrPath = testDataDir() / "brewtick.err";
     std::unique_ptr<VirtualDisplay> m_display;
     std::unique_ptr<ChildProcess> m_program;
     std::string m_window;
@@ -163,18 +155,18 @@ TEST_F(DialogsPresetsWindow, APresetAddedAndAcceptedIsThereAfterARestart)
     keys("Return");
     click(kOkX, kOkY);
     const auto accepted = chooserList();
-    EXPECT_NE(before, accepted) << "the chooser's list did not change\n" << readFile(m_stderrPath);
+    EXPECT_NE(before, accepted) << "the chooser's list did not change\n" << readTextFile(m_stderrPath);
 
     click(kRightSoftKeyX, kSoftKeyY);
     keys("Up Return");  // Exit
     const auto code = m_program->waitFor(10s);
     ASSERT_TRUE(code) << "Exit did not end the program";
-    EXPECT_EQ(0, *code) << readFile(m_stderrPath);
+    EXPECT_EQ(0, *code) << readTextFile(m_stderrPath);
 
     startProgram();
     EXPECT_EQ(accepted, chooserList()) << "the restarted program's chooser differs";
     m_program->signal(SIGTERM);
-    EXPECT_EQ(m_program->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 }  // namespace

@@ -18,20 +18,12 @@ using namespace std::chrono_literals;
 using bt::host::Image;
 using bt::host::readPngFile;
 using bt::test::ChildProcess;
+using bt::test::readTextFile;
 using bt::test::runCommand;
+using bt::test::testDataDir;
 using bt::test::VirtualDisplay;
 
 constexpr int kScale = 2;
-
-std::filesystem::path dataDir() { return std::getenv("BREWTICK_DATA_HOME"); }
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BrewtickWindow : public testing::Test {
 protected:
@@ -43,17 +35,17 @@ protected:
             }
         }
         m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readFile(dataDir() / "xvfb.log");
+        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
         m_program = std::make_unique<ChildProcess>(
             std::vector<std::string>{BREWTICK_PATH},
             std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "BREWTICK_SCREENSHOT=" + (dataDir() / "shot.png").string(),
+                                     "BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string(),
                                      "SDL_AUDIODRIVER=dummy"},
             std::vector<std::string>{"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}, m_stdoutPath.string(),
             m_stderrPath.string());
         int code = 0;
         const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readFile(m_stderrPath);
+        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
         m_window = found.substr(0, found.find('\n'));
     }
 
@@ -64,7 +56,7 @@ protected:
 
     std::optional<Image> capture()
     {
-        const auto path = dataDir() / "window.png";
+        const auto path = testDataDir() / "window.png";
         int code = 0;
         x11("import -window " + m_window + " PNG24:" + path.string(), &code);
         return code == 0 ? readPngFile(path) : std::nullopt;
@@ -108,8 +100,8 @@ protected:
     static constexpr int kTimeLeft = 85, kTimeTop = 26 + 90, kTimeRight = 85 + 141, kTimeBottom = 26 + 90 + 30;
     static constexpr int kLeftSoftKeyX = 60, kSoftKeyY = 307;
 
-    std::filesystem::path m_stdoutPath = dataDir() / "brewtick.out";
-    std::filesystem::path m_stderrPath = dataDir() / "brewtick.err";
+    std::filesystem::path m_stdoutPath = testDataDir() / "brewtick.out";
+    std::filesystem::path m_stderrPath = testDataDir() / "brewtick.err";
     std::unique_ptr<VirtualDisplay> m_display;
     std::unique_ptr<ChildProcess> m_program;
     std::string m_window;
@@ -124,7 +116,7 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
 
     click(kLeftSoftKeyX, kSoftKeyY);
     const auto started = waitForTimeLabelChange(empty);
-    ASSERT_NE(started, empty) << "Start showed no count\n" << readFile(m_stderrPath);
+    ASSERT_NE(started, empty) << "Start showed no count\n" << readTextFile(m_stderrPath);
     const auto ticked = waitForTimeLabelChange(started);
     ASSERT_NE(ticked, started) << "the count did not change";
 
@@ -139,7 +131,7 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     EXPECT_EQ(area(*later, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom), held) << "the count went on after Stop";
 
     m_program->signal(SIGTERM);
-    EXPECT_EQ(m_program->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // ChildProcess.cpp: fork/exec with environment edits and a bounded wait.
 #include "ChildProcess.h"
 
+#include <sstream>
+
+#include <fstream>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -135,6 +139,20 @@ bool haveProgram(const std::string& name)
     int code = 0;
     runCommand("command -v " + name + " >/dev/null 2>&1", &code);
     return code == 0;
+}
+
+std::filesystem::path testDataDir()
+{
+    const char* dir = std::getenv("BREWTICK_DATA_HOME");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
+std::string readTextFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace bt::test

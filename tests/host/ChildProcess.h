@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,5 +41,11 @@ std::string runCommand(const std::string& command, int* exitCode = nullptr);
 
 // Whether a program is on PATH.
 bool haveProgram(const std::string& name);
+
+// This test process's own data folder (BREWTICK_DATA_HOME, set by the test main).
+std::filesystem::path testDataDir();
+
+// A text file's whole contents; empty when it cannot be read (logs for failure messages).
+std::string readTextFile(const std::filesystem::path& path);
 
 }  // namespace bt::test

@@ -22,23 +22,12 @@ using namespace std::chrono_literals;
 using bt::host::Image;
 using bt::host::readPngFile;
 using bt::test::ChildProcess;
+using bt::test::readTextFile;
 using bt::test::runCommand;
+using bt::test::testDataDir;
 using bt::test::VirtualDisplay;
 
 constexpr int kScale = 2;
-
-std::filesystem::path dataDir()
-{
-    return std::getenv("BREWTICK_DATA_HOME");
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class HostDemoWindow : public testing::Test {
 protected:
@@ -59,7 +48,7 @@ protected:
     // The window's pixels as the desktop shows them.
     std::optional<Image> capture()
     {
-        const auto path = dataDir() / "window.png";
+        const auto path = testDataDir() / "window.png";
         int code = 0;
         x11("import -window " + m_window + " PNG24:" + path.string(), &code);
         return code == 0 ? readPngFile(path) : std::nullopt;
@@ -84,15 +73,15 @@ protected:
     void startDemo()
     {
         m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readFile(dataDir() / "xvfb.log");
+        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
         m_demo = std::make_unique<ChildProcess>(
             std::vector<std::string>{DEVICE_DEMO_PATH},
             std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "BREWTICK_SCREENSHOT=" + (dataDir() / "shot.png").string()},
+                                     "BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string()},
             std::vector<std::string>{"WAYLAND_DISPLAY"}, m_stdoutPath.string(), m_stderrPath.string());
         int code = 0;
         const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readFile(m_stderrPath);
+        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
         m_window = found.substr(0, found.find('\n'));
     }
 
@@ -100,16 +89,16 @@ protected:
     std::string logContains(const std::string& expected)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        std::string log = readFile(m_stdoutPath);
+        std::string log = readTextFile(m_stdoutPath);
         while (log.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
-            log = readFile(m_stdoutPath);
+            log = readTextFile(m_stdoutPath);
         }
         return log;
     }
 
-    std::filesystem::path m_stdoutPath = dataDir() / "demo.out";
-    std::filesystem::path m_stderrPath = dataDir() / "demo.err";
+    std::filesystem::path m_stdoutPath = testDataDir() / "demo.out";
+    std::filesystem::path m_stderrPath = testDataDir() / "demo.err";
     std::unique_ptr<VirtualDisplay> m_display;
     std::unique_ptr<ChildProcess> m_demo;
     std::string m_window;
@@ -132,15 +121,15 @@ TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
     EXPECT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << "the pattern away from the tap changed";
 
     // F12 writes the framebuffer; every device pixel must be a scale x scale block in the window.
-    std::filesystem::remove(dataDir() / "shot.png");
+    std::filesystem::remove(testDataDir() / "shot.png");
     x11("xdotool key F12");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!std::filesystem::exists(dataDir() / "shot.png") && std::chrono::steady_clock::now() < deadline) {
+    while (!std::filesystem::exists(testDataDir() / "shot.png") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }
-    const auto shot = readPngFile((dataDir() / "shot.png").string());
+    const auto shot = readPngFile((testDataDir() / "shot.png").string());
     const auto window = capture();
-    ASSERT_TRUE(shot) << readFile(m_stderrPath);
+    ASSERT_TRUE(shot) << readTextFile(m_stderrPath);
     ASSERT_TRUE(window);
     ASSERT_EQ(window->width, shot->width * kScale);
     ASSERT_EQ(window->height, shot->height * kScale);
@@ -154,7 +143,7 @@ TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
     EXPECT_EQ(mismatches, 0);
 
     x11("xdotool key Escape");
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
@@ -184,7 +173,7 @@ TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
     expected = "down 20 30\nmove 40 50\nup 40 50\nkeydown 1b\n";
     log = logContains(expected);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
@@ -209,7 +198,7 @@ TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
     // The last bar reaches the right edge only if the pattern was redrawn at the new width.
     EXPECT_EQ(image->at(300 * kScale, 100 * kScale), 0x808080u);
     x11("xdotool key Escape");
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
@@ -219,8 +208,8 @@ TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
     // SIGTERM takes the same path as the window's close button.
     m_demo->signal(SIGTERM);
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readFile(m_stderrPath);
-    EXPECT_EQ(readFile(m_stderrPath).find("ending"), std::string::npos) << "the program's close handler was not used";
+    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    EXPECT_EQ(readTextFile(m_stderrPath).find("ending"), std::string::npos) << "the program's close handler was not used";
     int code = 0;
     x11("xdotool search --name '^Brewtick$'", &code);
     EXPECT_NE(code, 0) << "the window outlived the program";
@@ -228,11 +217,11 @@ TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
 
 TEST(HostDemoNoDisplay, ExitsAtOnceSayingHowToGetOne)
 {
-    const auto errPath = dataDir() / "nodisplay.err";
+    const auto errPath = testDataDir() / "nodisplay.err";
     ChildProcess demo({DEVICE_DEMO_PATH}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "",
                       errPath.string());
     EXPECT_EQ(demo.waitFor(10s), 1);
-    const std::string err = readFile(errPath);
+    const std::string err = readTextFile(errPath);
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_NE(err.find("xvfb-run -a"), std::string::npos) << err;
 }

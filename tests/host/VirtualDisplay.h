@@ -27,7 +27,7 @@ public:
         m_server = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                                      "-nolisten", "tcp"},
-            std::vector<std::string>{}, std::vector<std::string>{}, "", (std::filesystem::path(std::getenv("BREWTICK_DATA_HOME")) / "xvfb.log").string(), fds[1]);
+            std::vector<std::string>{}, std::vector<std::string>{}, "", (testDataDir() / "xvfb.log").string(), fds[1]);
         close(fds[1]);
         std::string number;
         char c = 0;

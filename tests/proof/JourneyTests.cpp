@@ -35,16 +35,6 @@ std::string clockSetting(int minutes)
     return text;
 }
 
-std::filesystem::path dataDir() { return std::getenv("BREWTICK_DATA_HOME"); }
-
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One input or one look at the screen, as both runs take it.
 struct Step {
     enum class Kind { Tap, Key, Text, OtherToFront, DeviceToFront, Pause, Look, MainSoftKeys };
@@ -170,10 +160,10 @@ protected:
             std::vector<std::string>{BREWTICK_PATH},
             std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
                                      "BREWTICK_CLOCK=" + clockSetting(clockMinutes),
-                                     "BREWTICK_DATA_HOME=" + dataDir().string(), "SDL_AUDIODRIVER=dummy",
+                                     "BREWTICK_DATA_HOME=" + testDataDir().string(), "SDL_AUDIODRIVER=dummy",
                                      tsanOptions()},
             std::vector<std::string>{"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"},
-            (dataDir() / (session + ".out")).string(), errPath(session).string());
+            (testDataDir() / (session + ".out")).string(), errPath(session).string());
         m_window = findWindow("Brewtick");
         return program;
     }
@@ -183,11 +173,11 @@ protected:
         const char* tsan = std::getenv("TSAN_OPTIONS");
         return "TSAN_OPTIONS=" + std::string(tsan ? tsan : "") + " suppressions=" PROOF_TESTS_DIR "/tsan-libdbus.supp";
     }
-    std::filesystem::path errPath(const std::string& session) const { return dataDir() / (session + ".err"); }
+    std::filesystem::path errPath(const std::string& session) const { return testDataDir() / (session + ".err"); }
 
     std::optional<Image> capture()
     {
-        const auto path = dataDir() / "window.png";
+        const auto path = testDataDir() / "window.png";
         int code = 0;
         x11("import -window " + m_window + " PNG24:" + path.string(), &code);
         return code == 0 ? host::readPngFile(path.string()) : std::nullopt;
@@ -259,7 +249,7 @@ protected:
                 ASSERT_TRUE(menuBarUp()) << session << ": the frame's soft keys did not come back";
                 break;
             case Step::Kind::Look:
-                ASSERT_TRUE(matches(step, session)) << readText(errPath(session));
+                ASSERT_TRUE(matches(step, session)) << readTextFile(errPath(session));
                 m_looksMatched++;
                 break;
             }
@@ -291,7 +281,7 @@ protected:
             }
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < deadline);
-        const std::string stem = (dataDir() / (session + "-" + step.name)).string();
+        const std::string stem = (testDataDir() / (session + "-" + step.name)).string();
         if (last) {
             host::writePngFile(stem + "-window.png", *last);
         }
@@ -414,7 +404,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     RegDeleteKey(HKEY_CURRENT_USER, kPresetsKey);
     seedPresets(kSeed);
     m_display = std::make_unique<VirtualDisplay>();
-    ASSERT_FALSE(m_display->name().empty()) << readText(dataDir() / "xvfb.log");
+    ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
     ChildProcess other({"xmessage", "-geometry", "+600+0", "another program"},
                        {"DISPLAY=" + m_display->name()});
     m_other = findWindow("xmessage");
@@ -422,28 +412,28 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
 
     {
         auto program = startWindow("first", kClockMinutes);
-        ASSERT_FALSE(m_window.empty()) << readText(errPath("first"));
+        ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("first"));
         x11("xdotool windowfocus --sync " + m_window);
-        ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readText(errPath("first"));
+        ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("first"));
         replay(0, "first");
         if (HasFatalFailure()) {
             return;
         }
         // Its last steps are the second session's; they end the program.
-        EXPECT_EQ(program->waitFor(20s), 0) << readText(errPath("first"));
+        EXPECT_EQ(program->waitFor(20s), 0) << readTextFile(errPath("first"));
     }
     EXPECT_EQ(edited.presets, readStore().presets) << "the window's exit saved another store";
 
     {
         auto program = startWindow("second", secondClock);
-        ASSERT_FALSE(m_window.empty()) << readText(errPath("second"));
+        ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("second"));
         x11("xdotool windowfocus --sync " + m_window);
-        ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readText(errPath("second"));
+        ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("second"));
         replay(secondSession, "second");
         if (HasFatalFailure()) {
             return;
         }
-        EXPECT_EQ(program->waitFor(20s), 0) << readText(errPath("second"));
+        EXPECT_EQ(program->waitFor(20s), 0) << readTextFile(errPath("second"));
     }
     EXPECT_EQ(edited.presets, readStore().presets);
     std::printf("%d looks of the window matched the device in two sessions\n", m_looksMatched);
