@@ -71,6 +71,7 @@ public:
                     invalidateWhole(*top);
                 }
             }
+            refreshLiveDcs();
         }
         notifyShell(ShellEvent::ScreenResized, nullptr);
     }

@@ -4,7 +4,6 @@
 // region, so a repaint touches (and the host presents) only what was invalid.
 // The one non-client element, WS_BORDER's 1-pixel frame, is drawn here when
 // the window was shown, moved or uncovered.
-// FIXME: a DC held across a move of its window keeps its old clip and origin.
 #include "WindowSystem.h"
 
 #include "platform/graphics/WindowSurface.h"
@@ -15,26 +14,20 @@ using namespace bt::win;
 
 namespace {
 
-struct PaintPlan {
-    bt::gfx::Region clip;
-    POINT origin{};
-    RECT bounds{};
-    bool erase = false;
-    bool frame = false;
-    bt::gfx::Region frameClip;
-    POINT frameOrigin{};
-    SIZE frameSize{};
-};
-
-void drawFrame(const PaintPlan& plan)
+int releaseLiveDc(HDC dc)
 {
-    HDC dc = bt::gfx::createWindowDC(plan.frameClip, plan.frameOrigin.x, plan.frameOrigin.y);
-    if (!dc) {
-        return;
+    {
+        auto& sys = WindowSystem::instance();
+        std::lock_guard lock(sys.mutex());
+        closeWindowDc(dc);
     }
-    const RECT r{0, 0, plan.frameSize.cx, plan.frameSize.cy};
+    return bt::gfx::releaseWindowDC(dc);
+}
+
+void drawFrame(HDC dc, SIZE size)
+{
+    const RECT r{0, 0, size.cx, size.cy};
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-    bt::gfx::releaseWindowDC(dc);
 }
 
 }  // namespace
@@ -146,7 +139,11 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT lpPaint)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    PaintPlan plan;
+    HDC dc = nullptr;
+    HDC frameDc = nullptr;
+    SIZE frameSize{};
+    RECT bounds{};
+    bool erase = false;
     {
         auto& sys = WindowSystem::instance();
         std::lock_guard lock(sys.mutex());
@@ -154,35 +151,28 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT lpPaint)
         if (!w) {
             return nullptr;
         }
-        Region update = w->invalid;
-        plan.bounds = update.empty() ? RECT{} : toRect(update.bounds());
-        plan.erase = w->eraseNeeded;
-        plan.frame = w->frameDirty && frameWidth(*w) > 0;
+        Region update = std::move(w->invalid);
         w->invalid.clear();
+        bounds = update.empty() ? RECT{} : toRect(update.bounds());
+        erase = w->eraseNeeded;
+        if (w->frameDirty && frameWidth(*w) > 0) {
+            const RECT whole = windowRectOnScreen(*w);
+            frameSize = SIZE{whole.right - whole.left, whole.bottom - whole.top};
+            frameDc = openWindowDc(*w, DcPart::Frame);
+        }
         w->eraseNeeded = false;
         w->frameDirty = false;
-        plan.origin = clientOriginOnScreen(*w);
-        update.offset(plan.origin.x, plan.origin.y);
-        plan.clip = visibleRegion(*w, Area::Client);
-        plan.clip.intersect(update);
-        if (plan.frame) {
-            const RECT whole = windowRectOnScreen(*w);
-            plan.frameClip = visibleRegion(*w, Area::Whole);
-            const RECT c = clientRectOf(*w);
-            plan.frameClip.subtract(PixelRect{plan.origin.x, plan.origin.y, plan.origin.x + c.right, plan.origin.y + c.bottom});
-            plan.frameOrigin = POINT{whole.left, whole.top};
-            plan.frameSize = SIZE{whole.right - whole.left, whole.bottom - whole.top};
-        }
+        dc = openWindowDc(*w, DcPart::Client, std::move(update));
     }
-    if (plan.frame && !plan.frameClip.empty()) {
-        drawFrame(plan);
+    if (frameDc) {
+        drawFrame(frameDc, frameSize);
+        releaseLiveDc(frameDc);
     }
-    HDC dc = bt::gfx::createWindowDC(plan.clip, plan.origin.x, plan.origin.y);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = dc;
-    lpPaint->rcPaint = plan.bounds;
+    lpPaint->rcPaint = bounds;
     lpPaint->fErase = FALSE;
-    if (plan.erase && dc) {
+    if (erase && dc) {
         lpPaint->fErase = sendTo(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     }
     return dc;
@@ -193,7 +183,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
     if (!lpPaint || !lpPaint->hdc) {
         return FALSE;
     }
-    return bt::gfx::releaseWindowDC(lpPaint->hdc) ? TRUE : FALSE;
+    return releaseLiveDc(lpPaint->hdc) ? TRUE : FALSE;
 }
 
 HDC GetDC(HWND hWnd)
@@ -201,22 +191,13 @@ HDC GetDC(HWND hWnd)
     if (!hWnd) {
         return bt::gfx::createScreenDC();
     }
-    Region clip;
-    POINT origin{};
-    {
-        auto& sys = WindowSystem::instance();
-        std::lock_guard lock(sys.mutex());
-        Window* w = sys.findOrFail(hWnd);
-        if (!w) {
-            return nullptr;
-        }
-        clip = visibleRegion(*w, Area::Client);
-        origin = clientOriginOnScreen(*w);
-    }
-    return bt::gfx::createWindowDC(clip, origin.x, origin.y);
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    const Window* w = sys.findOrFail(hWnd);
+    return w ? openWindowDc(*w, DcPart::Client) : nullptr;
 }
 
 int ReleaseDC(HWND, HDC hDC)
 {
-    return hDC ? bt::gfx::releaseWindowDC(hDC) : 0;
+    return hDC ? releaseLiveDc(hDC) : 0;
 }

@@ -109,6 +109,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         // Visibility changes only through ShowWindow/SetWindowPos.
         const DWORD visible = w->style & WS_VISIBLE;
         w->style = (static_cast<DWORD>(dwNewLong) & ~WS_VISIBLE) | visible;
+        refreshLiveDcs();  // the frame and WS_CLIPCHILDREN shape what its DCs may draw on
         return old;
     }
     case GWL_EXSTYLE: old = static_cast<LONG>(w->exStyle); w->exStyle = static_cast<DWORD>(dwNewLong); return old;

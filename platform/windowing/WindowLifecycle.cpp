@@ -247,6 +247,7 @@ BOOL DestroyWindow(HWND hWnd)
             }
         }
         w->style &= ~WS_VISIBLE;
+        refreshLiveDcs();
         if (sys.focus && isInTree(sys, sys.focus, *w)) {
             lostFocus = sys.focus;
             sys.focus = nullptr;

@@ -174,6 +174,15 @@ void invalidateWhole(Window& w);          // window and its descendants, with fr
 void exposeScreen(const PixelRect& screenRect, const Window* except);  // what was under a moved window
 bool windowNeedsPaint(const Window& w);
 
+// Window DCs (mutex held). The part of the screen a DC draws on follows its
+// window: call refreshLiveDcs() after any change to a window's place,
+// size, z-order, visibility or frame. A BeginPaint DC is further limited to
+// the update region it was handed (client coordinates).
+enum class DcPart { Client, Frame };
+HDC openWindowDc(const Window& w, DcPart part, std::optional<Region> updateClient = std::nullopt);
+void closeWindowDc(HDC dc);  // forgets it; release it after dropping the mutex
+void refreshLiveDcs();
+
 // Calls into other windows without holding the mutex.
 LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void notifyShell(ShellEvent event, HWND hwnd);

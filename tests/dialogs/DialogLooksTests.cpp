@@ -254,10 +254,7 @@ TEST_P(DialogsLooks, ScreensMatchTheirGoldenImages)
     ASSERT_FALSE(dialogOpen());
 
     openAbout();
-    // FIXME: a one-key bar sometimes shows the separator of the shell's empty bar
-    // beneath it (which of the two paints last varies), so the bar is left out here.
-    const int menuBarHeight = (26 * GetParam() + 48) / 96;
-    EXPECT_TRUE(screenMatchesGolden(BREWTICK_GOLDEN_DIR, "about" + dpi, menuBarHeight));
+    EXPECT_TRUE(screenMatchesGolden(BREWTICK_GOLDEN_DIR, "about" + dpi));
     driver().key(VK_F1);
     EXPECT_FALSE(dialogOpen());
 }

@@ -171,5 +171,53 @@ TEST_F(Painting, ParentWithoutClipChildrenRepaintsChildrenToo)
     EXPECT_EQ(kRed, driver.pixel(50, 50));
 }
 
+// A window that paints late, through a DC it got before other windows
+// changed, must still draw only on what of it shows now.
+TEST_F(Painting, AHeldDcFollowsWhatItsWindowShowsNow)
+{
+    HWND below = rec.create("below", WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, 0, u"Red");
+    pumpPending();
+    auto fillHeld = [&](HDC dc, COLORREF colour) {
+        const RECT all{0, 0, 100, 100};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    };
+
+    HDC held = GetDC(below);
+    HWND above = rec.create("above", WS_POPUP | WS_VISIBLE, {20, 20, 60, 60}, nullptr, 0, 0, u"Green");
+    pumpPending();
+    fillHeld(held, RGB(0, 0, 255));
+    EXPECT_EQ(kGreen, driver.pixel(30, 30));
+    EXPECT_EQ(kBlue, driver.pixel(10, 10));
+    ReleaseDC(below, held);
+
+    // A BeginPaint DC keeps to its update region wherever the window goes.
+    constexpr uint32_t kGrey = 0x101010;
+    const uint32_t outside = driver.pixel(115, 15);
+    const RECT corner{0, 0, 10, 10};
+    InvalidateRect(below, &corner, FALSE);
+    rec.answer(below, WM_PAINT, [&](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        SetWindowPos(h, nullptr, 100, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+        fillHeld(dc, RGB(0x10, 0x10, 0x10));
+        EndPaint(h, &ps);
+        return 0;
+    });
+    UpdateWindow(below);
+    EXPECT_EQ(kGrey, driver.pixel(105, 5));     // the corner, moved with its window
+    EXPECT_EQ(outside, driver.pixel(115, 15));  // outside the update region
+    EXPECT_EQ(kBlue, driver.pixel(5, 5));       // where the window was
+
+    // Through a DC of a window that has gone, nothing is drawn.
+    HDC orphan = GetDC(above);
+    DestroyWindow(above);
+    const uint32_t uncovered = driver.pixel(30, 30);
+    fillHeld(orphan, RGB(0x10, 0x10, 0x10));
+    EXPECT_EQ(uncovered, driver.pixel(30, 30));
+    ReleaseDC(nullptr, orphan);
+}
+
 }  // namespace
 }  // namespace bt::test
