@@ -3,8 +3,11 @@
 // clicked and typed with xdotool. The headless run records every input and the screen
 // at each step; the window replays the inputs and must show those very pixels.
 //
-// The title bar's clock is fixed for both. The window's desktop notification is left
-// out (no session bus here): the device's own bubble is what is compared.
+// The title bar's clock is fixed for both. The window's program runs on a private
+// session bus whose notification service the test plays: the ready notification
+// reaches it while another window is in front, and "Open" is chosen there.
+#include "tests/desktop/FakeNotificationService.h"
+#include "tests/desktop/SessionBus.h"
 #include "tests/host/ChildProcess.h"
 #include "tests/host/VirtualDisplay.h"
 #include "tests/program/DialogFixture.h"
@@ -37,7 +40,7 @@ std::string clockSetting(int minutes)
 
 // One input or one look at the screen, as both runs take it.
 struct Step {
-    enum class Kind { Tap, Key, Text, OtherToFront, DeviceToFront, Pause, Look, MainSoftKeys };
+    enum class Kind { Tap, Key, Text, OtherToFront, DeviceToFront, Pause, Look, MainSoftKeys, DesktopOpen };
     Kind kind;
     int x = 0, y = 0;
     uint32_t vk = 0;
@@ -113,6 +116,12 @@ protected:
         step.text = text;
         m_steps.push_back(step);
     }
+    // The device taps the bubble's Open; the window's user chooses it on the desktop.
+    void openFromDesktop(const RECT& open)
+    {
+        driver().tap((open.left + open.right) / 2, (open.top + open.bottom) / 2);
+        m_steps.push_back({Step::Kind::DesktopOpen});
+    }
     void otherToFront() { driver().bringOtherProgramToFront(); m_steps.push_back({Step::Kind::OtherToFront}); }
     void deviceToFront() { driver().bringDeviceToFront(); m_steps.push_back({Step::Kind::DeviceToFront}); }
     void pause(std::chrono::milliseconds time)
@@ -162,7 +171,7 @@ protected:
                                      "BREWTICK_CLOCK=" + clockSetting(clockMinutes),
                                      "BREWTICK_DATA_HOME=" + testDataDir().string(), "SDL_AUDIODRIVER=dummy",
                                      tsanOptions()},
-            std::vector<std::string>{"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"},
+            std::vector<std::string>{"WAYLAND_DISPLAY"},
             (testDataDir() / (session + ".out")).string(), errPath(session).string());
         m_window = findWindow("Brewtick");
         return program;
@@ -245,6 +254,12 @@ protected:
             case Step::Kind::Pause:
                 std::this_thread::sleep_for(step.timeout);
                 break;
+            case Step::Kind::DesktopOpen:
+                chooseOpenOnTheDesktop(session);
+                if (HasFatalFailure()) {
+                    return;
+                }
+                break;
             case Step::Kind::MainSoftKeys:
                 ASSERT_TRUE(menuBarUp()) << session << ": the frame's soft keys did not come back";
                 break;
@@ -279,7 +294,7 @@ protected:
                     }
                 }
             }
-            std::this_thread::sleep_for(100ms);
+            serveDesktop(100ms);
         } while (std::chrono::steady_clock::now() < deadline);
         const std::string stem = (testDataDir() / (session + "-" + step.name)).string();
         if (last) {
@@ -291,9 +306,44 @@ protected:
         return false;
     }
 
+    // Answers the program's calls to the desktop's services for a while.
+    void serveDesktop(std::chrono::milliseconds time)
+    {
+        if (m_desktop) {
+            m_desktop->pumpUntil([] { return false; }, time);
+        } else {
+            std::this_thread::sleep_for(time);
+        }
+    }
+
+    void chooseOpenOnTheDesktop(const std::string& session)
+    {
+        ASSERT_TRUE(m_desktop->pumpUntil([&] { return m_desktop->notifies.size() > m_notifiesSeen; }))
+            << session << ": no desktop notification came";
+        const NotifyCall call = m_desktop->notifies.back();
+        m_notifiesSeen = m_desktop->notifies.size();
+        EXPECT_EQ("Brewtick", call.appName);
+        std::string open;
+        for (size_t i = 0; i + 1 < call.actions.size(); i += 2) {
+            if (call.actions[i + 1] == "Open") {
+                open = call.actions[i];
+            }
+        }
+        ASSERT_FALSE(open.empty()) << session << ": the desktop notification offers no Open";
+        const size_t closedBefore = m_desktop->closed.size();
+        m_desktop->emitActionInvoked(call.id, open);
+        // The choice ends the bubble, and with it the desktop's notification.
+        ASSERT_TRUE(m_desktop->pumpUntil([&] { return m_desktop->closed.size() > closedBefore; }))
+            << session << ": Open left the desktop notification up";
+        EXPECT_EQ(call.id, m_desktop->closed.back());
+    }
+
     const std::vector<StoredPreset> kSeed{{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}};
     std::vector<Step> m_steps;
     std::unique_ptr<VirtualDisplay> m_display;
+    std::unique_ptr<SessionBus> m_session;
+    std::unique_ptr<FakeNotificationService> m_desktop;
+    size_t m_notifiesSeen = 0;
     std::string m_window;
     std::string m_other;
     int m_lastLook = -1;
@@ -353,7 +403,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     // "Open" is a soft key of the bubble in the newer record form, a link of its body in the older.
     const RECT openKey = bubbles[0].softKeys[0].rect;
     ASSERT_TRUE(!IsRectEmpty(&openKey) || !bubbles[0].choices.empty()) << "the bubble offers no Open";
-    tap(!IsRectEmpty(&openKey) ? openKey : bubbles[0].choices[0].rect);
+    openFromDesktop(!IsRectEmpty(&openKey) ? openKey : bubbles[0].choices[0].rect);
     ASSERT_TRUE(shell::notify::shownBubbles().empty()) << "Open left the bubble";
     deviceToFront();
     look("opened");
@@ -403,6 +453,12 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     // The same journey in the window, from the same store.
     RegDeleteKey(HKEY_CURRENT_USER, kPresetsKey);
     seedPresets(kSeed);
+    m_session = std::make_unique<SessionBus>();
+    ASSERT_FALSE(m_session->address().empty());
+    m_desktop = std::make_unique<FakeNotificationService>();
+    if (HasFatalFailure()) {
+        return;
+    }
     m_display = std::make_unique<VirtualDisplay>();
     ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
     ChildProcess other({"xmessage", "-geometry", "+600+0", "another program"},
