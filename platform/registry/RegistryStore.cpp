@@ -104,11 +104,13 @@ RegistryStore::RegistryStore(sqlite3* db)
       m_setValue(db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
                      "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
       m_deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"),
-      m_valueAt(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
-      m_subKeyAt(db, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
+      m_valueAt(db, "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
+      m_subKeyAt(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
       m_keyCounts(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"),
       m_valueCounts(db, "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
-                        "FROM vals WHERE key = ?1")
+                        "FROM vals WHERE key = ?1"),
+      m_valueAfter(db, "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"),
+      m_subKeyAfter(db, "SELECT id, name FROM keys WHERE parent = ?1 AND id > ?2 ORDER BY id LIMIT 1")
 {
 }
 
@@ -128,6 +130,8 @@ bool RegistryStore::exec(const char* sql)
 
 bool RegistryStore::begin()
 {
+    // Between transactions another process may have changed anything.
+    forgetCursors();
     // IMMEDIATE takes the write lock now: another process's open keys make this
     // wait (busy timeout) instead of failing later on a stale read snapshot.
     return exec("BEGIN IMMEDIATE");
@@ -135,6 +139,7 @@ bool RegistryStore::begin()
 
 bool RegistryStore::commit()
 {
+    forgetCursors();
     if (exec("COMMIT")) {
         return true;
     }
@@ -144,6 +149,7 @@ bool RegistryStore::commit()
 
 void RegistryStore::rollback()
 {
+    forgetCursors();
     if (inTransaction()) {
         exec("ROLLBACK");
     }
@@ -166,6 +172,7 @@ void RegistryStore::release()
 
 void RegistryStore::undoSavepoint()
 {
+    forgetCursors();
     exec("ROLLBACK TO call");
     exec("RELEASE call");
 }
@@ -238,24 +245,50 @@ Result<Done> RegistryStore::deleteValue(KeyId key, std::u16string_view name)
     return sqlite3_changes(m_db) > 0 ? Result<Done>(Done{}) : StoreError::NotFound;
 }
 
+void RegistryStore::forgetCursors()
+{
+    m_valueCursor = Cursor{};
+    m_subKeyCursor = Cursor{};
+}
+
+std::optional<std::int64_t> RegistryStore::continueAfter(const Cursor& cursor, KeyId key, std::uint32_t index) const
+{
+    // Any change on this connection (the only writer inside a transaction) may
+    // have moved the rows.
+    if (cursor.changes != sqlite3_total_changes64(m_db) || cursor.key != key) {
+        return std::nullopt;
+    }
+    if (index == cursor.index + 1) {
+        return cursor.row;
+    }
+    if (index == cursor.index) {
+        return cursor.row - 1;
+    }
+    return std::nullopt;
+}
+
 Result<StoredValue> RegistryStore::valueAt(KeyId key, std::uint32_t index)
 {
-    Statement::Use use(m_valueAt);
-    const int rc = use.bind(1, key).bind(2, std::int64_t{index}).step();
+    const std::optional<std::int64_t> after = continueAfter(m_valueCursor, key, index);
+    Statement::Use use(after ? m_valueAfter : m_valueAt);
+    const int rc = use.bind(1, key).bind(2, after ? *after : std::int64_t{index}).step();
     if (rc != SQLITE_ROW) {
         return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
     }
-    return StoredValue{nameFromBytes(use.blob(0)), static_cast<std::uint32_t>(use.integer(1)), use.blob(2)};
+    m_valueCursor = Cursor{key, index, use.integer(0), sqlite3_total_changes64(m_db)};
+    return StoredValue{nameFromBytes(use.blob(1)), static_cast<std::uint32_t>(use.integer(2)), use.blob(3)};
 }
 
 Result<std::u16string> RegistryStore::subKeyAt(KeyId key, std::uint32_t index)
 {
-    Statement::Use use(m_subKeyAt);
-    const int rc = use.bind(1, key).bind(2, std::int64_t{index}).step();
+    const std::optional<std::int64_t> after = continueAfter(m_subKeyCursor, key, index);
+    Statement::Use use(after ? m_subKeyAfter : m_subKeyAt);
+    const int rc = use.bind(1, key).bind(2, after ? *after : std::int64_t{index}).step();
     if (rc != SQLITE_ROW) {
         return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
     }
-    return nameFromBytes(use.blob(0));
+    m_subKeyCursor = Cursor{key, index, use.integer(0), sqlite3_total_changes64(m_db)};
+    return nameFromBytes(use.blob(1));
 }
 
 Result<KeyInfo> RegistryStore::info(KeyId key)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,10 +81,25 @@ private:
     explicit RegistryStore(sqlite3* db);
     bool exec(const char* sql);
 
+    // Where the last enumeration call of its kind stopped. Programs ask for
+    // index 0, 1, 2, ...; continuing after the last row keeps each call short
+    // where an offset would skip all the rows before it again.
+    struct Cursor {
+        KeyId key = 0;
+        std::uint32_t index = 0;
+        std::int64_t row = 0;
+        std::int64_t changes = -1;  // the connection's change count it was taken at
+    };
+    // The row to continue after for (key, index), if the cursor leads there.
+    std::optional<std::int64_t> continueAfter(const Cursor& cursor, KeyId key, std::uint32_t index) const;
+    void forgetCursors();
+
     sqlite3* m_db;
     Statement m_findChild, m_createChild, m_existing, m_deleteKey;
     Statement m_value, m_setValue, m_deleteValue;
     Statement m_valueAt, m_subKeyAt, m_keyCounts, m_valueCounts;
+    Statement m_valueAfter, m_subKeyAfter;
+    Cursor m_valueCursor, m_subKeyCursor;
 };
 
 } // namespace bt::registry

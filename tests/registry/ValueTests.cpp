@@ -98,6 +98,65 @@ TEST(RegistryValues, EnumerationKeepsCreationOrderAcrossOverwriteAndDelete)
     EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"c", u"b", u"a"}));
 }
 
+// Programs enumerate by index, usually 0, 1, 2, ...; any other order of
+// calls, another key's enumeration in between, or a change in the middle
+// must still answer what is at that index now.
+TEST(RegistryValues, EnumerationByIndexAnswersWhatIsThereNowInAnyOrderOfCalls)
+{
+    Key key(HKEY_CURRENT_USER, u"Software\\Walk");
+    Key other(HKEY_CURRENT_USER, u"Software\\Walk\\Other");
+    for (const char16_t* name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) {
+        ASSERT_EQ(setDword(key.get(), name, 1), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(setDword(other.get(), u"o0", 1), ERROR_SUCCESS);
+    const auto valueAt = [](HKEY h, DWORD index) -> std::u16string {
+        WCHAR name[16];
+        DWORD length = 16;
+        const LONG rc = RegEnumValue(h, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        return rc == ERROR_SUCCESS ? std::u16string(name, length) : rc == ERROR_NO_MORE_ITEMS ? u"end" : u"error";
+    };
+    struct Call {
+        HKEY key;
+        DWORD index;
+        const char16_t* expected;
+    };
+    const Call walk[] = {
+        {key.get(), 0, u"v0"}, {key.get(), 1, u"v1"}, {key.get(), 1, u"v1"}, {other.get(), 0, u"o0"},
+        {key.get(), 2, u"v2"}, {key.get(), 4, u"v4"}, {key.get(), 3, u"v3"}, {key.get(), 0, u"v0"},
+        {key.get(), 5, u"end"}, {key.get(), 4, u"v4"}, {other.get(), 1, u"end"},
+    };
+    for (const Call& call : walk) {
+        EXPECT_EQ(valueAt(call.key, call.index), call.expected) << "index " << call.index;
+    }
+
+    // A change in the middle of a walk moves what follows.
+    EXPECT_EQ(valueAt(key.get(), 1), u"v1");
+    ASSERT_EQ(RegDeleteValue(key.get(), u"v1"), ERROR_SUCCESS);
+    EXPECT_EQ(valueAt(key.get(), 1), u"v2");
+    EXPECT_EQ(valueAt(key.get(), 2), u"v3");
+    ASSERT_EQ(RegDeleteValue(key.get(), u"v0"), ERROR_SUCCESS);
+    EXPECT_EQ(valueAt(key.get(), 3), u"end");
+    EXPECT_EQ(valueAt(key.get(), 2), u"v4");
+
+    // Subkeys walk the same way.
+    for (const char16_t* name : {u"k0", u"k1", u"k2"}) {
+        Key child(key.get(), name);
+        ASSERT_EQ(child.status(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(subKeyNames(key.get()), (std::vector<std::u16string>{u"Other", u"k0", u"k1", u"k2"}));
+    const auto subKeyAt = [&](DWORD index) -> std::u16string {
+        WCHAR name[16];
+        DWORD length = 16;
+        const LONG rc = RegEnumKeyEx(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        return rc == ERROR_SUCCESS ? std::u16string(name, length) : u"end";
+    };
+    EXPECT_EQ(subKeyAt(1), u"k0");
+    EXPECT_EQ(subKeyAt(2), u"k1");
+    ASSERT_EQ(RegDeleteKey(key.get(), u"k1"), ERROR_SUCCESS);
+    EXPECT_EQ(subKeyAt(2), u"k2");
+    EXPECT_EQ(subKeyAt(3), u"end");
+}
+
 TEST(RegistryValues, EnumValueBufferRules)
 {
     Key key(HKEY_CURRENT_USER, u"Software\\Enum");
