@@ -90,6 +90,35 @@ TEST_P(NotifyScreen, WithSoftKeysInTheMenuBar)
     expectIcon(bench.only());  // hidden, still there
 }
 
+TEST_P(NotifyScreen, TurningTheScreenMovesTheBubbleItsKeysAndItsIcon)
+{
+    TestRecord record = TestRecord::withSoftKeys(bench.frame);
+    record.data.hicon = makeIcon(bench.scale(16), RGB(200, 0, 0));
+    ASSERT_EQ(S_OK, bench.add(record));
+    const shell::notify::ShownBubble before = bench.only();
+    bench.driver.device().rotate();
+    bench.driver.settle();
+    screenshot("bubble-88-landscape");
+
+    const int width = bench.driver.device().profile().currentWidth();
+    const int height = bench.driver.device().profile().currentHeight();
+    ASSERT_GT(width, height);
+    const shell::notify::ShownBubble b = bench.only();
+    ASSERT_TRUE(b.visible);
+    EXPECT_GT(b.bubbleRect.right - b.bubbleRect.left, before.bubbleRect.right - before.bubbleRect.left);
+    EXPECT_LE(b.bubbleRect.right, width);
+    EXPECT_LE(b.bubbleRect.bottom, height);
+    EXPECT_EQ(kTitleBand, bench.driver.pixel(b.bubbleRect.left + 2, b.bubbleRect.top + 2));
+    EXPECT_EQ(kTitleBand, bench.driver.pixel(b.bubbleRect.right - 3, b.bubbleRect.top + 2));
+    for (const auto& key : b.softKeys) {
+        EXPECT_EQ(height, key.rect.bottom);  // on the menu bar's new place
+        EXPECT_EQ(kStrip, bench.driver.pixel(key.rect.left + 1, key.rect.top + 1));
+        EXPECT_GT(count(key.rect, kWhite), 10);
+    }
+    EXPECT_EQ(width / 2, b.softKeys[1].rect.left);
+    expectIcon(b);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, NotifyScreen, testing::Values(96, 192));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "graphics/HandleTable.h"
 #include "graphics/Images.h"
 #include "platform/host/Device.h"
+#include "platform/shell/Shell.h"
 
 #include <api/gdi.h>
 #include <api/kernel.h>
@@ -29,6 +30,7 @@ constexpr UINT kMsgSnapshot = WM_APP + 3;       // lParam: std::vector<ShownBubb
 constexpr UINT kMsgDesktopAction = WM_APP + 4;  // wParam: serial, lParam: command
 constexpr UINT kMsgSoftKey = WM_APP + 5;        // wParam: 0 left, 1 right
 constexpr UINT kMsgStop = WM_APP + 6;
+constexpr UINT kMsgScreenTurned = WM_APP + 7;
 
 std::atomic<NotifyShell*> g_running{nullptr};
 
@@ -114,6 +116,9 @@ DWORD NotifyShell::threadMain(LPVOID param)
     start.shell->m_control = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kControlClass, u"", WS_POPUP, 0, 0,
                                             0, 0, nullptr, nullptr, nullptr, nullptr);
     SetWindowLongPtr(start.shell->m_control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(start.shell));
+    // The shell calls this on its own thread once the bars have their new places.
+    const HWND control = start.shell->m_control;
+    shell::addLayoutListener([control] { PostMessage(control, kMsgScreenTurned, 0, 0); });
     SetEvent(start.ready);
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0) {
@@ -148,6 +153,9 @@ LRESULT NotifyShell::controlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case kMsgSoftKey:
         shell->chooseSoftKey(wParam);
+        return 0;
+    case kMsgScreenTurned:
+        shell->onScreenTurned();
         return 0;
     case kMsgStop:
         PostQuitMessage(0);
@@ -355,8 +363,6 @@ const Bubble* NotifyShell::softKeyOwner() const
     return top != nullptr && top->record.form == RecordForm::WithSoftKeys ? top : nullptr;
 }
 
-// FIXME: nothing moves when the screen turns; windowing has one shell listener
-// and the shell holds it.
 void NotifyShell::relayout()
 {
     const ScreenLayout bars = currentLayout();
@@ -366,6 +372,24 @@ void NotifyShell::relayout()
             placeTopmost(bubble->iconWindow, iconRect(bars, slot++));
         }
     }
+}
+
+void NotifyShell::onScreenTurned()
+{
+    relayout();
+    // Placed again in the order they were shown, so the newest stays in front.
+    std::vector<Bubble*> shown;
+    for (const auto& bubble : m_bubbles) {
+        if (bubble->visible) {
+            shown.push_back(bubble.get());
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const Bubble* a, const Bubble* b) { return a->shownOrder < b->shownOrder; });
+    for (Bubble* bubble : shown) {
+        placeTopmost(bubble->window, layoutBubble(*bubble, currentLayout()));
+        InvalidateRect(bubble->window, nullptr, FALSE);
+    }
+    updateStrip();
 }
 
 void NotifyShell::updateStrip()

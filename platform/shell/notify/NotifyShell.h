@@ -73,6 +73,7 @@ private:
     void show(Bubble& bubble);
     void conceal(Bubble& bubble);
     void relayout();
+    void onScreenTurned();
     void updateStrip();
     void installKeyFilter();
     bool filterKey(MSG& msg);
