@@ -51,13 +51,6 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     return TRUE;
 }
 
-BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
-{
-    // FIXME: region handles are not decoded; any region invalidates the whole client area.
-    (void)hRgn;
-    return InvalidateRect(hWnd, nullptr, bErase);
-}
-
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     auto& sys = WindowSystem::instance();

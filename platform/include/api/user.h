@@ -717,7 +717,6 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 // lpRect NULL means the whole client area. bErase asks for WM_ERASEBKGND at BeginPaint.
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 // Sends WM_PAINT now when the window has anything to paint.
