@@ -1,30 +1,21 @@
 // PresetsWindowTests.cpp: the brewtick executable in a real window on a private Xvfb
 // display: a preset added in the Presets dialog is in the chooser after OK, and still
 // there when the program is started again, as the store kept it between the runs.
-#include "tests/host/ChildProcess.h"
-#include "tests/host/VirtualDisplay.h"
-#include "platform/host/PngFile.h"
+#include "tests/host/WindowFixture.h"
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+namespace bt::test {
 namespace {
 
 using namespace std::chrono_literals;
-using bt::host::Image;
-using bt::host::readPngFile;
-using bt::test::ChildProcess;
-using bt::test::readTextFile;
-using bt::test::runCommand;
-using bt::test::testDataDir;
-using bt::test::VirtualDisplay;
 
-constexpr int kScale = 2;
 // Device positions at 96 dpi in portrait: soft keys, the title bar's OK, the chooser,
 // and the view's area under the title bar (where the chooser's list opens).
 constexpr int kSoftKeyY = 307, kLeftSoftKeyX = 60, kRightSoftKeyX = 180;
@@ -32,49 +23,16 @@ constexpr int kOkX = 240 - 63, kOkY = 13;
 constexpr int kChooserX = 150, kChooserY = 46;
 constexpr int kViewTop = 26, kViewBottom = 294;
 
-class DialogsPresetsWindow : public testing::Test {
+class DialogsPresetsWindow : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!bt::test::haveProgram(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
-        }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
-    }
+    DialogsPresetsWindow() : WindowTest("brewtick") {}
 
     void startProgram()
     {
-        // Only a thread-sanitized executable reads this.
-        const char* tsan = std::getenv("TSAN_OPTIONS");
-        const std::string tsanOptions = "TSAN_OPTIONS=" + std::string(tsan ? tsan : "") +
-                                        " suppressions=" BREWTICK_DIALOG_TESTS_DIR "/tsan-libdbus.supp";
-        m_program = std::make_unique<ChildProcess>(
-            std::vector<std::string>{BREWTICK_PATH},
-            std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "SDL_AUDIODRIVER=dummy", tsanOptions},
-            std::vector<std::string>{"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}, m_stdoutPath.string(),
-            m_stderrPath.string());
-        int code = 0;
-        const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
-        m_window = found.substr(0, found.find('\n'));
+        ASSERT_NO_FATAL_FAILURE(startWindow(
+            BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy", childTsanOptions(BREWTICK_DIALOG_TESTS_DIR "/tsan-libdbus.supp")},
+            {"DBUS_SESSION_BUS_ADDRESS"}));
         settled();
-    }
-
-    std::string x11(const std::string& command, int* code = nullptr)
-    {
-        return runCommand("DISPLAY=" + m_display->name() + " timeout 10 " + command + " 2>&1", code);
-    }
-
-    std::optional<Image> capture()
-    {
-        const auto path = testDataDir() / "window.png";
-        int code = 0;
-        x11("import -window " + m_window + " PNG24:" + path.string(), &code);
-        return code == 0 ? readPngFile(path) : std::nullopt;
     }
 
     // The view's device pixels once two captures a moment apart agree.
@@ -104,19 +62,18 @@ protected:
 
     void click(int x, int y)
     {
-        x11("xdotool mousemove --window " + m_window + " " + std::to_string(x * kScale + 1) + " " +
-            std::to_string(y * kScale + 1) + " click 1");
+        WindowTest::click(x, y);
         settled();
     }
     // Keys reach the window under the pointer.
     void keys(const std::string& names)
     {
-        x11("xdotool mousemove --window " + m_window + " 200 200 key --delay 80 " + names);
+        m_display->run("xdotool mousemove --window " + m_window + " 200 200 key --delay 80 " + names);
         settled();
     }
     void type(const std::string& text)
     {
-        x11("xdotool mousemove --window " + m_window + " 200 200 type --delay 80 '" + text + "'");
+        m_display->run("xdotool mousemove --window " + m_window + " 200 200 type --delay 80 '" + text + "'");
         settled();
     }
 
@@ -134,11 +91,6 @@ protected:
         return pixels;
     }
 
-    std::filesystem::path m_stdoutPath = testDataDir() / "brewtick.out";
-    std::filesystem::path m_stderrPath = testDataDir() / "brewtick.err";
-    std::unique_ptr<VirtualDisplay> m_display;
-    std::unique_ptr<ChildProcess> m_program;
-    std::string m_window;
     int m_looks = 0;
 };
 
@@ -170,3 +122,4 @@ TEST_F(DialogsPresetsWindow, APresetAddedAndAcceptedIsThereAfterARestart)
 }
 
 }  // namespace
+}  // namespace bt::test

@@ -1,65 +1,32 @@
 // BrewtickWindowTests.cpp: the real executable in a real window on a private Xvfb display,
 // clicked with xdotool and read back with ImageMagick, as a user would use it.
-#include "tests/host/ChildProcess.h"
-#include "tests/host/VirtualDisplay.h"
-#include "platform/host/PngFile.h"
+#include "tests/host/WindowFixture.h"
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+namespace bt::test {
 namespace {
 
 using namespace std::chrono_literals;
-using bt::host::Image;
-using bt::host::readPngFile;
-using bt::test::ChildProcess;
-using bt::test::readTextFile;
-using bt::test::runCommand;
-using bt::test::testDataDir;
-using bt::test::VirtualDisplay;
+using host::Image;
 
-constexpr int kScale = 2;
-
-class BrewtickWindow : public testing::Test {
+class BrewtickWindow : public WindowTest {
 protected:
+    BrewtickWindow() : WindowTest("brewtick") {}
+
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!bt::test::haveProgram(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
+        WindowTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            startWindow(BREWTICK_PATH,
+                        {"BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string(), "SDL_AUDIODRIVER=dummy"},
+                        {"DBUS_SESSION_BUS_ADDRESS"});
         }
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
-        m_program = std::make_unique<ChildProcess>(
-            std::vector<std::string>{BREWTICK_PATH},
-            std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string(),
-                                     "SDL_AUDIODRIVER=dummy"},
-            std::vector<std::string>{"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}, m_stdoutPath.string(),
-            m_stderrPath.string());
-        int code = 0;
-        const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
-        m_window = found.substr(0, found.find('\n'));
-    }
-
-    std::string x11(const std::string& command, int* code = nullptr)
-    {
-        return runCommand("DISPLAY=" + m_display->name() + " timeout 10 " + command + " 2>&1", code);
-    }
-
-    std::optional<Image> capture()
-    {
-        const auto path = testDataDir() / "window.png";
-        int code = 0;
-        x11("import -window " + m_window + " PNG24:" + path.string(), &code);
-        return code == 0 ? readPngFile(path) : std::nullopt;
     }
 
     // Device pixels of a rectangle of the window, as the desktop shows them.
@@ -72,12 +39,6 @@ protected:
             }
         }
         return pixels;
-    }
-
-    void click(int deviceX, int deviceY)
-    {
-        x11("xdotool mousemove --window " + m_window + " " + std::to_string(deviceX * kScale + 1) + " " +
-            std::to_string(deviceY * kScale + 1) + " click 1");
     }
 
     // Waits until the time label's pixels differ from `before`; returns what it shows then.
@@ -99,12 +60,6 @@ protected:
     // The time label at 96 dpi in portrait: (85, 90) 141 x 30 in the view, under a 26-pixel title bar.
     static constexpr int kTimeLeft = 85, kTimeTop = 26 + 90, kTimeRight = 85 + 141, kTimeBottom = 26 + 90 + 30;
     static constexpr int kLeftSoftKeyX = 60, kSoftKeyY = 307;
-
-    std::filesystem::path m_stdoutPath = testDataDir() / "brewtick.out";
-    std::filesystem::path m_stderrPath = testDataDir() / "brewtick.err";
-    std::unique_ptr<VirtualDisplay> m_display;
-    std::unique_ptr<ChildProcess> m_program;
-    std::string m_window;
 };
 
 TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
@@ -135,3 +90,4 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
 }
 
 }  // namespace
+}  // namespace bt::test

@@ -1,58 +1,24 @@
 // DemoWindowTests.cpp: the SDL host in a real window. device_demo runs on a
 // private Xvfb display; xdotool taps it and ImageMagick reads the window back.
-#include "ChildProcess.h"
-#include "VirtualDisplay.h"
-#include "platform/host/PngFile.h"
+#include "WindowFixture.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+namespace bt::test {
 namespace {
 
 using namespace std::chrono_literals;
-using bt::host::Image;
-using bt::host::readPngFile;
-using bt::test::ChildProcess;
-using bt::test::readTextFile;
-using bt::test::runCommand;
-using bt::test::testDataDir;
-using bt::test::VirtualDisplay;
+using host::Image;
 
-constexpr int kScale = 2;
-
-class HostDemoWindow : public testing::Test {
+class HostDemoWindow : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!bt::test::haveProgram(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
-        }
-    }
-
-    std::string x11(const std::string& command, int* code = nullptr)
-    {
-        return runCommand("DISPLAY=" + m_display->name() + " timeout 10 " + command + " 2>&1", code);
-    }
-
-    // The window's pixels as the desktop shows them.
-    std::optional<Image> capture()
-    {
-        const auto path = testDataDir() / "window.png";
-        int code = 0;
-        x11("import -window " + m_window + " PNG24:" + path.string(), &code);
-        return code == 0 ? readPngFile(path) : std::nullopt;
-    }
+    HostDemoWindow() : WindowTest("demo") {}
 
     // Waits until the window shows colour at the device pixel (x, y).
     bool windowShows(int x, int y, uint32_t colour, uint32_t* seen)
@@ -72,17 +38,7 @@ protected:
 
     void startDemo()
     {
-        m_display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
-        m_demo = std::make_unique<ChildProcess>(
-            std::vector<std::string>{DEVICE_DEMO_PATH},
-            std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string()},
-            std::vector<std::string>{"WAYLAND_DISPLAY"}, m_stdoutPath.string(), m_stderrPath.string());
-        int code = 0;
-        const std::string found = x11("xdotool search --sync --name '^Brewtick$'", &code);
-        ASSERT_EQ(code, 0) << found << readTextFile(m_stderrPath);
-        m_window = found.substr(0, found.find('\n'));
+        startWindow(DEVICE_DEMO_PATH, {"BREWTICK_SCREENSHOT=" + (testDataDir() / "shot.png").string()}, {});
     }
 
     // Waits until the demo's input log holds expected; returns the log.
@@ -96,12 +52,6 @@ protected:
         }
         return log;
     }
-
-    std::filesystem::path m_stdoutPath = testDataDir() / "demo.out";
-    std::filesystem::path m_stderrPath = testDataDir() / "demo.err";
-    std::unique_ptr<VirtualDisplay> m_display;
-    std::unique_ptr<ChildProcess> m_demo;
-    std::string m_window;
 };
 
 TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
@@ -115,19 +65,18 @@ TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
     EXPECT_EQ(before->width, 240 * kScale);
     EXPECT_EQ(before->height, 320 * kScale);
 
-    x11("xdotool mousemove --window " + m_window + " " + std::to_string(50 * kScale + 1) + " " +
-        std::to_string(75 * kScale + 1) + " click 1");
+    click(50, 75);
     EXPECT_TRUE(windowShows(50, 75, 0x000000, &seen)) << "no dot where tapped; saw " << std::hex << seen;
     EXPECT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << "the pattern away from the tap changed";
 
     // F12 writes the framebuffer; every device pixel must be a scale x scale block in the window.
     std::filesystem::remove(testDataDir() / "shot.png");
-    x11("xdotool key F12");
+    m_display->run("xdotool key F12");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!std::filesystem::exists(testDataDir() / "shot.png") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }
-    const auto shot = readPngFile((testDataDir() / "shot.png").string());
+    const auto shot = host::readPngFile((testDataDir() / "shot.png").string());
     const auto window = capture();
     ASSERT_TRUE(shot) << readTextFile(m_stderrPath);
     ASSERT_TRUE(window);
@@ -142,8 +91,8 @@ TEST_F(HostDemoWindow, TapShowsADotAndTheWindowMatchesTheFramebuffer)
     }
     EXPECT_EQ(mismatches, 0);
 
-    x11("xdotool key Escape");
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    m_display->run("xdotool key Escape");
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
@@ -152,7 +101,7 @@ TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
     // Keys go to the window under the pointer (no window manager here).
-    x11("xdotool mousemove --window " + m_window + " 20 20 key F1 Up Return BackSpace Home");
+    m_display->run("xdotool mousemove --window " + m_window + " 20 20 key F1 Up Return BackSpace Home");
     std::string expected = "keydown 70\nkeyup 70\nkeydown 26\nkeyup 26\nkeydown 0d\nkeyup 0d\n"
                            "keydown 08\nkeyup 08\nkeydown 24\nkeyup 24\n";
     std::string log = logContains(expected);
@@ -162,18 +111,18 @@ TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
     // Letters come only as text; shift is a key of its own; a tea cup is a surrogate pair.
     // xdotool lends a spare key to each character missing from the keymap and
     // takes it back after the delay; too short, and the window reads the key too late.
-    x11("xdotool type --delay 150 'aA\xC3\xA9\xF0\x9F\x8D\xB5'");
+    m_display->run("xdotool type --delay 150 'aA\xC3\xA9\xF0\x9F\x8D\xB5'");
     expected = "char 0061\nkeydown 10\nchar 0041\nkeyup 10\nchar 00e9\nchar d83c\nchar df75\n";
     log = logContains(expected);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
 
     // Window pixels to device pixels, and the stroke ends where the stylus lifted.
-    x11("xdotool mousemove --window " + m_window + " 41 61 mousedown 1 mousemove --window " + m_window +
-        " 81 101 mouseup 1 mousemove --window " + m_window + " 121 121 key Escape");
+    m_display->run("xdotool mousemove --window " + m_window + " 41 61 mousedown 1 mousemove --window " + m_window +
+                   " 81 101 mouseup 1 mousemove --window " + m_window + " 121 121 key Escape");
     expected = "down 20 30\nmove 40 50\nup 40 50\nkeydown 1b\n";
     log = logContains(expected);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
@@ -181,7 +130,7 @@ TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
     ASSERT_NO_FATAL_FAILURE(startDemo());
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
-    x11("xdotool mousemove --window " + m_window + " 10 10 key F9");
+    m_display->run("xdotool mousemove --window " + m_window + " 10 10 key F9");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::optional<Image> image;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -197,8 +146,8 @@ TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
     EXPECT_EQ(image->height, 240 * kScale);
     // The last bar reaches the right edge only if the pattern was redrawn at the new width.
     EXPECT_EQ(image->at(300 * kScale, 100 * kScale), 0x808080u);
-    x11("xdotool key Escape");
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    m_display->run("xdotool key Escape");
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
 }
 
 TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
@@ -207,11 +156,11 @@ TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
     // SIGTERM takes the same path as the window's close button.
-    m_demo->signal(SIGTERM);
-    EXPECT_EQ(m_demo->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    m_program->signal(SIGTERM);
+    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
     EXPECT_EQ(readTextFile(m_stderrPath).find("ending"), std::string::npos) << "the program's close handler was not used";
     int code = 0;
-    x11("xdotool search --name '^Brewtick$'", &code);
+    m_display->run("xdotool search --name '^Brewtick$'", &code);
     EXPECT_NE(code, 0) << "the window outlived the program";
 }
 
@@ -227,3 +176,4 @@ TEST(HostDemoNoDisplay, ExitsAtOnceSayingHowToGetOne)
 }
 
 }  // namespace
+}  // namespace bt::test

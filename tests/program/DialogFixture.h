@@ -17,15 +17,16 @@ struct Row {
 
 inline std::ostream& operator<<(std::ostream& out, const Row& row)
 {
-    out << '"';
-    for (char16_t ch : row.name) {
-        out << (ch < 128 ? static_cast<char>(ch) : '?');
-    }
-    out << "\" ";
-    for (char16_t ch : row.minutes) {
-        out << static_cast<char>(ch);
-    }
+    printText(out, row.name);
+    out << " | ";
+    printText(out, row.minutes);
     return out;
+}
+
+// A COLORREF (0x00BBGGRR) as the screen holds its pixels (0x00RRGGBB).
+inline uint32_t rgbOf(COLORREF colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
 class DialogTest : public ProgramTest {
@@ -63,12 +64,12 @@ protected:
     void cancel() { chooseFromMenu(-1); }
     void newPreset() { driver().key(VK_F1); }
 
-    // The OK button that the title bar shows, left of its clock (96 dpi).
-    void ok()
-    {
-        const int width = driver().device().profile().currentWidth();
-        driver().tap(width - 44 - 19, 13);
-    }
+    // The OK button that the title bar shows, left of its clock.
+    void ok() { driver().tap(driver().device().profile().currentWidth() - scaled(63), scaled(13)); }
+
+    int dpi() { return driver().device().profile().dpi; }
+    // A length at 96 dpi in the device's pixels.
+    int scaled(int logical) { return (logical * dpi() + 48) / 96; }
 
     bool dialogOpen() const { return IsWindow(m_dialog) && IsWindowVisible(m_dialog); }
     HWND dialog() const { return m_dialog; }
@@ -115,8 +116,7 @@ protected:
     void answer(int id)
     {
         const Rect box = ProgramScreen::onScreen(GetForegroundWindow());
-        const uint32_t face = GetSysColor(COLOR_BTNFACE);
-        const uint32_t rgbFace = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+        const uint32_t rgbFace = rgbOf(GetSysColor(COLOR_BTNFACE));
         const host::Framebuffer& fb = driver().device().screen();
         for (int y = box.y + box.height - 1; y >= box.y; y--) {
             std::vector<std::pair<int, int>> runs;  // [start, end) of button face

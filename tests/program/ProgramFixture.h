@@ -26,13 +26,21 @@ struct StoredPreset {
     bool operator==(const StoredPreset&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const StoredPreset& preset)
+// Quoted, with its length: letters past ASCII print as '?', and the length still
+// tells such names apart.
+inline void printText(std::ostream& out, const std::u16string& text)
 {
     out << '"';
-    for (char16_t ch : preset.name) {
+    for (char16_t ch : text) {
         out << (ch < 128 ? static_cast<char>(ch) : '?');
     }
-    return out << "\" = " << preset.minutes;
+    out << "\" (" << text.size() << ")";
+}
+
+inline std::ostream& operator<<(std::ostream& out, const StoredPreset& preset)
+{
+    printText(out, preset.name);
+    return out << " = " << preset.minutes;
 }
 
 // Writes REG_DWORD values under the preset store, in this order.

@@ -8,18 +8,14 @@
 // reaches it while another window is in front, and "Open" is chosen there.
 #include "tests/desktop/FakeNotificationService.h"
 #include "tests/desktop/SessionBus.h"
-#include "tests/host/ChildProcess.h"
-#include "tests/host/VirtualDisplay.h"
+#include "tests/host/WindowSession.h"
 #include "tests/program/DialogFixture.h"
-#include "platform/host/PngFile.h"
 
 #include <afxwin.h>
 #include "platform/shell/notify/NotifyTesting.h"
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace bt::test {
@@ -76,10 +72,8 @@ class ProofJourney : public DialogTest {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "xmessage"}) {
-            if (!haveProgram(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
+        if (const std::string tool = missingWindowTool({"xmessage"}); !tool.empty()) {
+            GTEST_SKIP() << tool << " is not installed";
         }
         setenv("BREWTICK_CLOCK", clockSetting(kClockMinutes).c_str(), 1);
     }
@@ -152,45 +146,20 @@ protected:
         m_steps.push_back(step);
     }
 
-    // Window side.
-    std::string x11(const std::string& command, int* code = nullptr)
-    {
-        return runCommand("DISPLAY=" + m_display->name() + " timeout 20 " + command + " 2>&1", code);
-    }
-    std::string findWindow(const std::string& name)
-    {
-        int code = 0;
-        const std::string found = x11("xdotool search --sync --name '^" + name + "$'", &code);
-        return code == 0 ? found.substr(0, found.find('\n')) : std::string();
-    }
+    // Window side. The program keeps DBUS_SESSION_BUS_ADDRESS: it is the test's private bus.
     std::unique_ptr<ChildProcess> startWindow(const std::string& session, int clockMinutes)
     {
-        auto program = std::make_unique<ChildProcess>(
-            std::vector<std::string>{BREWTICK_PATH},
-            std::vector<std::string>{"DISPLAY=" + m_display->name(), "BREWTICK_SCALE=" + std::to_string(kScale),
-                                     "BREWTICK_CLOCK=" + clockSetting(clockMinutes),
-                                     "BREWTICK_DATA_HOME=" + testDataDir().string(), "SDL_AUDIODRIVER=dummy",
-                                     tsanOptions()},
-            std::vector<std::string>{"WAYLAND_DISPLAY"},
-            (testDataDir() / (session + ".out")).string(), errPath(session).string());
-        m_window = findWindow("Brewtick");
+        auto program = m_display->start(
+            BREWTICK_PATH,
+            {"BREWTICK_CLOCK=" + clockSetting(clockMinutes), "BREWTICK_DATA_HOME=" + testDataDir().string(),
+             "SDL_AUDIODRIVER=dummy", childTsanOptions(PROOF_TESTS_DIR "/tsan-libdbus.supp")},
+            {}, testDataDir() / (session + ".out"), errPath(session));
+        m_window = m_display->findWindow("Brewtick");
         return program;
-    }
-    // Only a thread-sanitized executable reads this.
-    static std::string tsanOptions()
-    {
-        const char* tsan = std::getenv("TSAN_OPTIONS");
-        return "TSAN_OPTIONS=" + std::string(tsan ? tsan : "") + " suppressions=" PROOF_TESTS_DIR "/tsan-libdbus.supp";
     }
     std::filesystem::path errPath(const std::string& session) const { return testDataDir() / (session + ".err"); }
 
-    std::optional<Image> capture()
-    {
-        const auto path = testDataDir() / "window.png";
-        int code = 0;
-        x11("import -window " + m_window + " PNG24:" + path.string(), &code);
-        return code == 0 ? host::readPngFile(path.string()) : std::nullopt;
-    }
+    std::optional<Image> capture() { return m_display->capture(m_window); }
     // Device pixels that the window shows otherwise, or -1 when the sizes differ.
     static int differences(const Image& window, const Image& device)
     {
@@ -236,20 +205,19 @@ protected:
             const Step& step = m_steps[i];
             switch (step.kind) {
             case Step::Kind::Tap:
-                x11("xdotool mousemove --window " + m_window + " " + std::to_string(step.x * kScale + 1) + " " +
-                    std::to_string(step.y * kScale + 1) + " click 1");
+                m_display->click(m_window, step.x, step.y);
                 break;
             case Step::Kind::Key:
-                x11(std::string("xdotool key ") + keyName(step.vk));
+                m_display->run(std::string("xdotool key ") + keyName(step.vk));
                 break;
             case Step::Kind::Text:
-                x11("xdotool type --delay 30 '" + utf8(step.text) + "'");
+                m_display->run("xdotool type --delay 30 '" + utf8(step.text) + "'");
                 break;
             case Step::Kind::OtherToFront:
-                x11("xdotool windowfocus --sync " + m_other);
+                m_display->run("xdotool windowfocus --sync " + m_other);
                 break;
             case Step::Kind::DeviceToFront:
-                x11("xdotool windowfocus --sync " + m_window);
+                m_display->run("xdotool windowfocus --sync " + m_window);
                 break;
             case Step::Kind::Pause:
                 std::this_thread::sleep_for(step.timeout);
@@ -340,7 +308,7 @@ protected:
 
     const std::vector<StoredPreset> kSeed{{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}};
     std::vector<Step> m_steps;
-    std::unique_ptr<VirtualDisplay> m_display;
+    std::unique_ptr<WindowSession> m_display;
     std::unique_ptr<SessionBus> m_session;
     std::unique_ptr<FakeNotificationService> m_desktop;
     size_t m_notifiesSeen = 0;
@@ -459,17 +427,17 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     if (HasFatalFailure()) {
         return;
     }
-    m_display = std::make_unique<VirtualDisplay>();
-    ASSERT_FALSE(m_display->name().empty()) << readTextFile(testDataDir() / "xvfb.log");
+    m_display = std::make_unique<WindowSession>(kScale, 20s);
+    ASSERT_FALSE(m_display->display().empty()) << WindowSession::serverLog();
     ChildProcess other({"xmessage", "-geometry", "+600+0", "another program"},
-                       {"DISPLAY=" + m_display->name()});
-    m_other = findWindow("xmessage");
+                       {"DISPLAY=" + m_display->display()});
+    m_other = m_display->findWindow("xmessage");
     ASSERT_FALSE(m_other.empty()) << "no other window to put in front";
 
     {
         auto program = startWindow("first", kClockMinutes);
         ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("first"));
-        x11("xdotool windowfocus --sync " + m_window);
+        m_display->run("xdotool windowfocus --sync " + m_window);
         ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("first"));
         replay(0, "first");
         if (HasFatalFailure()) {
@@ -483,7 +451,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     {
         auto program = startWindow("second", secondClock);
         ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("second"));
-        x11("xdotool windowfocus --sync " + m_window);
+        m_display->run("xdotool windowfocus --sync " + m_window);
         ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("second"));
         replay(secondSession, "second");
         if (HasFatalFailure()) {

@@ -1,0 +1,56 @@
+// WindowFixture.h: the fixture of the tests that run one program at a time in a real
+// window: skipped where the X tools are missing, the private display up before the
+// test, the program's output kept in the data folder for failure messages.
+#pragma once
+
+#include "WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bt::test {
+
+class WindowTest : public testing::Test {
+protected:
+    static constexpr int kScale = 2;
+
+    // The program's output goes to `logName`.out and .err.
+    explicit WindowTest(const std::string& logName)
+        : m_stdoutPath(testDataDir() / (logName + ".out")), m_stderrPath(testDataDir() / (logName + ".err"))
+    {
+    }
+
+    void SetUp() override
+    {
+        if (const std::string tool = missingWindowTool(); !tool.empty()) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+        m_display = std::make_unique<WindowSession>(kScale);
+        ASSERT_FALSE(m_display->display().empty()) << WindowSession::serverLog();
+    }
+
+    // Starts `path` on the display and waits for its window, titled Brewtick.
+    void startWindow(const std::string& path, std::vector<std::string> setEnv, std::vector<std::string> unsetEnv)
+    {
+        m_program = m_display->start(path, std::move(setEnv), std::move(unsetEnv), m_stdoutPath, m_stderrPath);
+        m_window = m_display->findWindow("Brewtick");
+        ASSERT_FALSE(m_window.empty()) << readTextFile(m_stderrPath);
+    }
+
+    std::optional<host::Image> capture() { return m_display->capture(m_window); }
+    void click(int x, int y) { m_display->click(m_window, x, y); }
+
+    const std::filesystem::path m_stdoutPath;
+    const std::filesystem::path m_stderrPath;
+    std::unique_ptr<WindowSession> m_display;
+    std::unique_ptr<ChildProcess> m_program;
+    std::string m_window;
+};
+
+}  // namespace bt::test
