@@ -89,7 +89,6 @@ void WindowSystem::forget(Window& w)
         std::erase_if(queue->timers, [&](const Timer& t) { return t.hwnd == w.handle; });
     }
     m_windows.erase(reinterpret_cast<uintptr_t>(w.handle));
-    refreshLiveDcs();
 }
 
 void WindowSystem::wakeThread(uint32_t threadId)

@@ -385,8 +385,9 @@ void NotifyShell::onScreenTurned()
         }
     }
     std::sort(shown.begin(), shown.end(), [](const Bubble* a, const Bubble* b) { return a->shownOrder < b->shownOrder; });
+    const ScreenLayout bars = currentLayout();
     for (Bubble* bubble : shown) {
-        placeTopmost(bubble->window, layoutBubble(*bubble, currentLayout()));
+        placeTopmost(bubble->window, layoutBubble(*bubble, bars));
         InvalidateRect(bubble->window, nullptr, FALSE);
     }
     updateStrip();
