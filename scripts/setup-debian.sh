@@ -20,5 +20,5 @@ if ((${#missing[@]})); then
   # Another install in progress holds dpkg's lock: wait for it rather than fail.
   apt=(apt-get -o DPkg::Lock::Timeout=600)
   $sudo "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
