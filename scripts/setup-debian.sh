@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libsdl2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
-  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsndfile1-dev
+  dpkg-dev lintian desktop-file-utils appstream
   xvfb xauth xdotool imagemagick x11-utils dbus dbus-x11 python3
   "$@"
 )

@@ -5,6 +5,7 @@
 // edge to the kernel like the last-error slot.
 #include "Device.h"
 #include "SoundDefaultAlert.h"
+#include "DeviceFolders.h"
 #include "SoundFiles.h"
 #include "WaveFile.h"
 

@@ -1,7 +1,7 @@
 // SoundDefaultAlert.h: the device's own alert, played when a sound cannot be.
 //
-// The WAV is made by res/sounds/make_alert.py and built into the library
-// (res/sounds/embed_sound.cmake), so it is there however the program runs.
+// The WAV is made by platform/host/sounds/make_alert.py and built into the library
+// (platform/host/sounds/embed_sound.cmake), so it is there however the program runs.
 #pragma once
 
 #include "Device.h"

@@ -1,7 +1,6 @@
-// SoundFiles.cpp: the data-folder rule, device path mapping and case-blind lookup.
+// SoundFiles.cpp: device path mapping and case-blind lookup.
 #include "SoundFiles.h"
 
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,15 +8,6 @@
 namespace bt::host {
 
 namespace {
-
-std::optional<std::string> envValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
 
 std::string utf8From(std::u16string_view text)
 {
@@ -64,29 +54,6 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> dataFolderFromEnvironment()
-{
-    if (auto own = envValue("BREWTICK_DATA_HOME")) {
-        return std::filesystem::path(*own);
-    }
-    if (auto xdg = envValue("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
-        return std::filesystem::path(*xdg) / "brewtick";
-    }
-    if (auto home = envValue("HOME")) {
-        return std::filesystem::path(*home) / ".local" / "share" / "brewtick";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::filesystem::path> deviceStorageFolder()
-{
-    auto folder = dataFolderFromEnvironment();
-    if (!folder) {
-        return std::nullopt;
-    }
-    return *folder / "storage";
-}
 
 std::optional<std::filesystem::path> soundPathFor(std::u16string_view name, const std::filesystem::path& storage)
 {

@@ -1,7 +1,6 @@
 // SoundFiles.h: where a sound name the program passes leads on this machine.
 //
-// The device's files live under <data folder>/storage. The data folder rule is
-// kept here, at the bottom layer, and the registry store uses it too.
+// The device's files live under its storage folder (DeviceFolders.h).
 #pragma once
 
 #include <filesystem>
@@ -9,14 +8,6 @@
 #include <string_view>
 
 namespace bt::host {
-
-// The device data folder from the environment, not created:
-//   $BREWTICK_DATA_HOME, else $XDG_DATA_HOME/brewtick (absolute only),
-//   else $HOME/.local/share/brewtick; nullopt when none applies.
-std::optional<std::filesystem::path> dataFolderFromEnvironment();
-
-// <data folder>/storage: the root of the device's file system.
-std::optional<std::filesystem::path> deviceStorageFolder();
 
 // The Linux path a sound name stands for, without looking at the disk: a name
 // starting with '/' is a Linux path as it is; any other is a device path, with

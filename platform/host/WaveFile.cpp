@@ -1,130 +1,173 @@
-// WaveFile.cpp: the RIFF chunk walk and the PCM conversion.
+// WaveFile.cpp: the image to libsndfile through a bounded in-memory file, the
+// encodings the device plays, and the reading of a file under the size limit.
 #include "WaveFile.h"
 
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <iterator>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+#include <memory>
 
 namespace bt::host {
 
 namespace {
 
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
-// The tail shared by every KSDATAFORMAT_SUBTYPE_* GUID; PCM's leading word is 1.
-constexpr std::array<uint8_t, 14> kSubtypeTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-uint16_t u16(std::span<const std::byte> b, size_t at)
-{
-    return static_cast<uint16_t>(std::to_integer<uint16_t>(b[at]) | std::to_integer<uint16_t>(b[at + 1]) << 8);
-}
-
-uint32_t u32(std::span<const std::byte> b, size_t at)
-{
-    return static_cast<uint32_t>(u16(b, at)) | static_cast<uint32_t>(u16(b, at + 2)) << 16;
-}
-
-bool tagIs(std::span<const std::byte> b, size_t at, const char* tag)
-{
-    return std::memcmp(b.data() + at, tag, 4) == 0;
-}
-
-struct Format {
-    uint16_t channels = 0;
-    uint32_t rate = 0;
-    uint16_t bits = 0;
+// libsndfile reads the image through these callbacks only, so no read can go
+// past the image's end whatever its headers declare.
+struct MemoryFile {
+    std::span<const std::byte> bytes;
+    sf_count_t position = 0;
 };
 
-std::optional<Format> parseFormat(std::span<const std::byte> chunk)
+MemoryFile& fileOf(void* user) { return *static_cast<MemoryFile*>(user); }
+
+sf_count_t memoryLength(void* user) { return static_cast<sf_count_t>(fileOf(user).bytes.size()); }
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
 {
-    if (chunk.size() < 16) {
-        return std::nullopt;
+    MemoryFile& file = fileOf(user);
+    const auto size = static_cast<sf_count_t>(file.bytes.size());
+    const sf_count_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? size : 0;
+    // A seek before the start is refused; one past the end lands there.
+    if (offset < -base) {
+        return -1;
     }
-    uint16_t tag = u16(chunk, 0);
-    const Format format{u16(chunk, 2), u32(chunk, 4), u16(chunk, 14)};
-    const uint16_t blockAlign = u16(chunk, 12);
-    if (tag == kFormatExtensible) {
-        // cbSize 22, valid bits, channel mask, then the sub-format GUID at 24.
-        if (chunk.size() < 40 || u16(chunk, 16) < 22 ||
-            std::memcmp(chunk.data() + 26, kSubtypeTail.data(), kSubtypeTail.size()) != 0) {
-            return std::nullopt;
-        }
-        tag = u16(chunk, 24);
-    }
-    const bool supported = tag == kFormatPcm && (format.channels == 1 || format.channels == 2) &&
-                           (format.bits == 8 || format.bits == 16) && format.rate >= 1000 &&
-                           format.rate <= 384000 && blockAlign == format.channels * format.bits / 8;
-    return supported ? std::optional(format) : std::nullopt;
+    file.position = std::min(base + offset, size);
+    return file.position;
 }
+
+sf_count_t memoryRead(void* out, sf_count_t count, void* user)
+{
+    MemoryFile& file = fileOf(user);
+    const auto left = static_cast<sf_count_t>(file.bytes.size()) - file.position;
+    const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
+    std::memcpy(out, file.bytes.data() + file.position, static_cast<size_t>(taken));
+    file.position += taken;
+    return taken;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t memoryTell(void* user) { return fileOf(user).position; }
+
+constexpr std::array kPlayableEncodings = {
+    SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,  SF_FORMAT_PCM_32,   SF_FORMAT_FLOAT,
+    SF_FORMAT_ULAW,   SF_FORMAT_ALAW,   SF_FORMAT_IMA_ADPCM, SF_FORMAT_MS_ADPCM,
+};
+
+bool playable(const SF_INFO& info)
+{
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    return (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX) &&
+           std::ranges::find(kPlayableEncodings, encoding) != kPlayableEncodings.end() &&
+           (info.channels == 1 || info.channels == 2) && info.samplerate >= 1000 && info.samplerate <= 384000;
+}
+
+// Integer encodings come as n / 32768, so this gives their 16-bit value back
+// exactly; float ones beyond full scale clip instead of wrapping around.
+int16_t toSample16(float value)
+{
+    if (!(value == value)) {
+        return 0;  // NaN
+    }
+    const float scaled = std::nearbyint(value * 32768.0f);
+    return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
+
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int fd;
+};
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
 
 }  // namespace
 
 std::optional<SoundClip> decodeWave(std::span<const std::byte> bytes)
 {
-    if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) {
+    // Only RIFF/WAVE images: libsndfile would also take other containers the device cannot play.
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return std::nullopt;
     }
-    std::optional<Format> format;
-    std::optional<std::span<const std::byte>> data;
-    size_t at = 12;
-    while (bytes.size() - at >= 8 && !(format && data)) {
-        const uint64_t declared = u32(bytes, at + 4);
-        const size_t bodyAt = at + 8;
-        const size_t available = bytes.size() - bodyAt;
-        const auto body = bytes.subspan(bodyAt, static_cast<size_t>(std::min<uint64_t>(declared, available)));
-        if (tagIs(bytes, at, "fmt ") && !format) {
-            format = parseFormat(body);
-            if (!format) {
-                return std::nullopt;
-            }
-        } else if (tagIs(bytes, at, "data") && !data) {
-            data = body;
-        }
-        // Chunks are padded to even lengths; a size past the end ends the walk.
-        const uint64_t next = bodyAt + declared + (declared & 1);
-        if (next > bytes.size()) {
+    MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    SF_INFO info{};
+    const std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file || !playable(info)) {
+        return std::nullopt;
+    }
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    SoundClip clip;
+    clip.sampleRate = info.samplerate;
+    clip.channels = info.channels;
+    const auto channels = static_cast<size_t>(info.channels);
+    const size_t maxFrames = kMaxClipSamples / channels;
+    // Read in steps rather than trusting the frame count the header declares.
+    constexpr size_t kStepFrames = 4096;
+    std::vector<float> step(kStepFrames * channels);
+    size_t frames = 0;
+    while (frames < maxFrames) {
+        const sf_count_t want = static_cast<sf_count_t>(std::min(kStepFrames, maxFrames - frames));
+        const sf_count_t got = sf_readf_float(file.get(), step.data(), want);
+        if (got <= 0) {
             break;
         }
-        at = static_cast<size_t>(next);
+        const size_t count = static_cast<size_t>(got) * channels;
+        std::ranges::transform(std::span(step).first(count), std::back_inserter(clip.samples), toSample16);
+        frames += static_cast<size_t>(got);
     }
-    if (!format || !data) {
+    if (clip.samples.empty()) {
         return std::nullopt;
-    }
-    const size_t frameBytes = static_cast<size_t>(format->channels) * format->bits / 8;
-    const size_t frames = data->size() / frameBytes;
-    if (frames == 0) {
-        return std::nullopt;
-    }
-    SoundClip clip;
-    clip.sampleRate = static_cast<int>(format->rate);
-    clip.channels = format->channels;
-    const size_t count = frames * format->channels;
-    clip.samples.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        clip.samples[i] = format->bits == 8
-                              ? static_cast<int16_t>((std::to_integer<int>((*data)[i]) - 128) * 256)
-                              : static_cast<int16_t>(u16(*data, i * 2));
     }
     return clip;
 }
 
 std::optional<SoundClip> readWaveFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // Opened without waiting and judged by what was opened, so a FIFO, or a
+    // device such as /dev/zero, put in the file's place is never read.
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = file.fd;
+    if (fd < 0) {
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxWaveFileBytes) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::uintmax_t>(status.st_size) > kMaxWaveFileBytes) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::byte> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return std::nullopt;
+    // A file that grows meanwhile is read up to the size it had.
+    std::vector<std::byte> bytes(static_cast<size_t>(status.st_size));
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<size_t>(got);
     }
+    bytes.resize(filled);
     return decodeWave(bytes);
 }
 

@@ -1,7 +1,7 @@
 // DataFolder.cpp: the registry store's folder: the device data folder, created when missing.
 #include "DataFolder.h"
 
-#include "platform/host/SoundFiles.h"
+#include "platform/host/DeviceFolders.h"
 
 #include <system_error>
 
@@ -9,7 +9,7 @@ namespace bt::registry {
 
 std::optional<std::filesystem::path> deviceDataFolder()
 {
-    // One rule for the whole device; the host holds it since sound names need it too.
+    // One rule for the whole device, the host's.
     auto folder = host::dataFolderFromEnvironment();
     if (!folder) {
         return std::nullopt;

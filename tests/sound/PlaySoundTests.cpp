@@ -1,5 +1,6 @@
 // PlaySoundTests.cpp: what PlaySound hands the device's audio output for
 // files that play, for names that cannot, and for its flags.
+#include "EncodedWave.h"
 #include "WaveBuilder.h"
 
 #include "platform/host/Device.h"
@@ -45,7 +46,7 @@ std::vector<std::byte> readFile(const fs::path& path)
 // layout rather than through the decoder under test.
 SoundClip shippedAlert()
 {
-    const auto bytes = readFile(fs::path(std::getenv("BREWTICK_SOURCE_DIR")) / "res/sounds/alert.wav");
+    const auto bytes = readFile(BREWTICK_ALERT_WAV);
     const auto word = [&](size_t at) {
         return std::to_integer<uint32_t>(bytes.at(at)) | std::to_integer<uint32_t>(bytes.at(at + 1)) << 8;
     };
@@ -110,12 +111,13 @@ TEST_F(PlaySoundTest, NamesThatCannotPlayGiveTheShippedAlert)
     auto truncated = simpleWave({1, 1, 8000, 16}, pcm16({1, 2, 3}));
     truncated.resize(30);  // inside the format chunk
     writeFile(m_storage / "Windows" / "Truncated.wav", truncated);
-    writeFile(m_storage / "Windows" / "Float.wav", simpleWave({3, 1, 8000, 32}, pcm16({1, 2})));
+    writeFile(m_storage / "Windows" / "Gsm.wav",
+              encodedWave(SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000, std::vector<int16_t>(1600, 1000)));
     fs::create_directories(m_storage / "Windows" / "Folder.wav");
     const std::u16string missingLinux = (m_storage / "nowhere.wav").u16string();
     for (const std::u16string& name :
          {std::u16string(), std::u16string(u"\\Windows\\Missing.wav"), std::u16string(u"\\Windows\\Garbage.wav"),
-          std::u16string(u"Truncated.wav"), std::u16string(u"Float.wav"), std::u16string(u"Folder.wav"),
+          std::u16string(u"Truncated.wav"), std::u16string(u"Gsm.wav"), std::u16string(u"Folder.wav"),
           std::u16string(u"\\Windows\\"), missingLinux}) {
         SCOPED_TRACE(fs::path(name).string());
         EXPECT_EQ(PlaySound(name.c_str(), nullptr, kAlarmFlags), TRUE);

@@ -1,5 +1,6 @@
 // SoundFilesTests.cpp: where sound names lead, the case-blind lookup, and
 // that the host's data-folder rule is the registry store's.
+#include "platform/host/DeviceFolders.h"
 #include "platform/host/SoundFiles.h"
 #include "platform/registry/DataFolder.h"
 

@@ -7,7 +7,7 @@ math(EXPR size "${length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from res/sounds/alert.wav by res/sounds/embed_sound.cmake; do not edit.
+"// Generated from platform/host/sounds/alert.wav by platform/host/sounds/embed_sound.cmake; do not edit.
 #include \"host/SoundDefaultAlert.h\"
 
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes Brewtick's default alert: res/sounds/alert.wav.
+"""Makes the device's built-in alert: platform/host/sounds/alert.wav.
 
 The device plays it when the configured sound is missing, empty or cannot be
 played. Three soft bell notes rising through a major chord (E5, G#5, B5), each
@@ -7,7 +7,7 @@ a few inharmonic partials under an exponential decay, about 1.3 s in all.
 Mono, 22050 Hz, 16-bit PCM in a plain 44-byte RIFF header. Standard library
 only and fully deterministic, so running it again gives the same bytes.
 
-Run from anywhere: python3 res/sounds/make_alert.py
+Run from anywhere: python3 platform/host/sounds/make_alert.py
 """
 
 import math
