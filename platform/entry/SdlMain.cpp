@@ -1,12 +1,17 @@
 // SdlMain.cpp: the brewtick executable — the one place that chooses the host.
 //
 // The SDL2 host owns the process's main thread (its event loop); the program's
-// user-interface thread runs the framework's entry.
+// user-interface thread runs the framework's entry. Arguments are the Linux
+// executable's own (CommandLine.h): the handheld program never sees them.
+#include "CommandLine.h"
 #include "platform/host/sdl/RunProgram.h"
 
 #include <afxwin.h>
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
+        return *status;
+    }
     return bt::host::sdl::runProgram([] { return AfxWinMain(); });
 }
