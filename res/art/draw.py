@@ -3,13 +3,16 @@
 
 Run from anywhere: python3 res/art/draw.py. It writes res/tea.bmp (the main
 screen's 118 x 190 picture), res/brewtick.ico (the program icon at 16, 32 and
-48 pixels) and res/notify.ico (the monochrome bubble icon at 16 and 32 pixels).
+48 pixels), res/notify.ico (the monochrome bubble icon at 16 and 32 pixels)
+and the same program icon at 128 and 256 pixels as PNG beside this script, for
+the desktop's large icons (the installed 16, 32 and 48 come from the .ico).
 Standard library only; every shape is sampled 4 x 4 per pixel for smooth edges.
 """
 
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(HERE)
@@ -248,6 +251,26 @@ def ico(images):
     return header + entries + blobs
 
 
+def png(rows):
+    """A non-interlaced 8-bit RGBA PNG file of the rows."""
+    height, width = len(rows), len(rows[0])
+    raw = b''.join(b'\x00' + bytes(v for px in row for v in px) for row in rows)
+
+    def chunk(tag, data):
+        return struct.pack('>I', len(data)) + tag + data + struct.pack('>I', zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+
+
+def program_icon(size):
+    """The tea glass laid out on a 48-pixel grid, scaled to size; steam from 32 pixels up."""
+    k = size / 48.0
+    return Glass(cx=24 * k, top=12 * k, bottom=41 * k, top_half=15 * k, bottom_half=11.5 * k,
+                 surface=18 * k, stroke=max(1.0 * k, 0.7), base=3.5 * k, saucer_rx=22.5 * k,
+                 saucer_ry=4.6 * k, steam_top=1 * k, steam_count=2 if size > 16 else 0, tag=False)
+
+
 def bubble(size):
     """A speech bubble with a tail at the lower left, outlined, with a tea cup inside at 32 pixels."""
     grid = []
@@ -312,15 +335,12 @@ def main():
     with open(os.path.join(OUT, 'tea.bmp'), 'wb') as f:
         f.write(bmp_24(render(118, 190, scene_of(picture), white)))
 
-    images = []
-    for size in (16, 32, 48):
-        k = size / 48.0
-        glass = Glass(cx=24 * k, top=12 * k, bottom=41 * k, top_half=15 * k, bottom_half=11.5 * k,
-                      surface=18 * k, stroke=max(1.0 * k, 0.7), base=3.5 * k, saucer_rx=22.5 * k,
-                      saucer_ry=4.6 * k, steam_top=1 * k, steam_count=2 if size > 16 else 0, tag=False)
-        images.append(icon_image_32(render(size, size, scene_of(glass), clear)))
+    images = [icon_image_32(render(size, size, scene_of(program_icon(size)), clear)) for size in (16, 32, 48)]
     with open(os.path.join(OUT, 'brewtick.ico'), 'wb') as f:
         f.write(ico(images))
+    for size in (128, 256):
+        with open(os.path.join(HERE, 'brewtick-%d.png' % size), 'wb') as f:
+            f.write(png(render(size, size, scene_of(program_icon(size)), clear)))
 
     with open(os.path.join(OUT, 'notify.ico'), 'wb') as f:
         f.write(ico([icon_image_1(bubble(16)), icon_image_1(bubble(32))]))
