@@ -20,7 +20,8 @@ done
 cd "$root_dir"
 if [ -z "$build_dir" ]; then
   scripts/setup-debian.sh
-  # A release build of its own, with the distribution's hardening flags.
+  # A release build of its own, with all of the distribution's hardening flags.
+  export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
   build_dir="$root_dir/build/package"
   cmake --preset release -B "$build_dir" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \

@@ -11,8 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace bt::host {
@@ -39,7 +39,7 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
     if (offset < -base) {
         return -1;
     }
-    file.position = std::min(base + offset, size);
+    file.position = offset > size - base ? size : base + offset;
     return file.position;
 }
 
@@ -75,8 +75,8 @@ bool playable(const SF_INFO& info)
 // exactly; float ones beyond full scale clip instead of wrapping around.
 int16_t toSample16(float value)
 {
-    if (!(value == value)) {
-        return 0;  // NaN
+    if (std::isnan(value)) {
+        return 0;
     }
     const float scaled = std::nearbyint(value * 32768.0f);
     return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
