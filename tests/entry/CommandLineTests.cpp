@@ -89,13 +89,14 @@ std::set<std::string> settingsIn(const std::string& text, const std::regex& patt
     return names;
 }
 
-// The settings the platform reads are its string literals "BREWTICK_...".
+// The settings the platform reads are its string literals "BREWTICK_..." (in
+// comments they are unquoted).
 std::set<std::string> settingsThePlatformReads()
 {
     std::set<std::string> names;
     const std::regex literal("\"(BREWTICK_[A-Z_]+)\"");
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(BREWTICK_SOURCE_TREE) / "platform")) {
-        if (entry.path().extension() == ".cpp") {
+        if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
             const auto found = settingsIn(readTextFile(entry.path()), literal);
             names.insert(found.begin(), found.end());
         }
