@@ -378,19 +378,19 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
 
     // Presets: add, rename, delete, OK.
     openPresets();
-    noted({VK_F2, VK_DOWN, VK_RETURN});
+    noted({VK_F2, VK_RETURN});
     look("presets");
     press({VK_F1});
     type(u"Sencha");
     press({VK_RETURN});
     look("added");
     tap(cellOnScreen(1, 0));
-    press({VK_F2, VK_DOWN, VK_DOWN, VK_RETURN});
+    press({VK_F2, VK_DOWN, VK_RETURN});
     type(u"Tie Guan Yin");
     press({VK_RETURN});
     look("renamed");
     tap(cellOnScreen(0, 0));
-    press({VK_F2, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    press({VK_F2, VK_DOWN, VK_DOWN, VK_RETURN});
     look("asks");
     press({VK_RETURN});
     ASSERT_EQ(3u, rows().size()) << "the delete was not confirmed";
@@ -404,7 +404,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     // The second window starts its clock where the device's stood by then.
     const int secondClock = kClockMinutes + static_cast<int>((GetTickCount() - started) / 60000);
     openPresets();
-    noted({VK_F2, VK_DOWN, VK_RETURN});
+    noted({VK_F2, VK_RETURN});
     look("kept");
     press({VK_F2, VK_UP, VK_RETURN});
     ASSERT_FALSE(dialogOpen());
