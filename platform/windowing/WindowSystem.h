@@ -179,6 +179,16 @@ POINT clientOriginOnScreen(const Window& w);
 RECT windowRectOnScreen(const Window& w);
 bool visibleChain(const Window& w);          // the window and all its ancestors visible
 Window* topLevelOf(Window& w);
+// Whether owner owns w, directly or through owned windows in between.
+inline bool ownedBy(const Window& w, const Window& owner)
+{
+    for (const Window* o = w.owner; o; o = o->owner) {
+        if (o == &owner) {
+            return true;
+        }
+    }
+    return false;
+}
 Window* hitTest(POINT screen);               // deepest visible enabled window
 
 // Painting helpers (mutex held).
