@@ -128,6 +128,21 @@ TEST_F(DialogsPresets, OkWithTheDropDownOpenClosesItAndKeepsTheCell)
     EXPECT_EQ((std::vector<Preset>{{u"Black", 4}}), storeAtExit());
 }
 
+// A message box's caption is the framework's default application name, the
+// module's: "Brewtick", whatever the file that runs it is called.
+TEST_F(DialogsPresets, TheDeleteQuestionIsCaptionedWithTheProgramsName)
+{
+    startProgram({{u"Black", 4}});
+    openPresets();
+    tapRow(0);
+    remove();
+    const HWND box = GetForegroundWindow();
+    ASSERT_NE(dialog(), box) << "Delete asked nothing";
+    EXPECT_EQ(u"Brewtick", ProgramScreen::text(box));
+    answer(IDNO);
+    EXPECT_EQ(dialog(), GetForegroundWindow());
+}
+
 // The menu's look is the same with and without a selected row, and with one its
 // items work, so none of them is ever shown disabled.
 TEST_F(DialogsPresets, TheMenuItemsAreEnabledWithOrWithoutASelection)

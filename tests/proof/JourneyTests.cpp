@@ -11,7 +11,6 @@
 #include "tests/host/WindowSession.h"
 #include "tests/program/DialogFixture.h"
 
-#include <afxwin.h>
 #include "platform/shell/notify/NotifyTesting.h"
 
 #include <chrono>
@@ -77,13 +76,7 @@ protected:
         }
         setenv("BREWTICK_CLOCK", clockSetting(kClockMinutes).c_str(), 1);
     }
-    void beforeStart() override
-    {
-        seedPresets(kSeed);
-        // Message boxes take their caption from the executable's name when the program
-        // names itself nowhere; this process is not called brewtick.
-        AfxGetApp()->m_pszAppName = u"brewtick";
-    }
+    void beforeStart() override { seedPresets(kSeed); }
 
     // Headless side: do it on the device and write it down.
     void tap(int x, int y) { driver().tap(x, y); m_steps.push_back({Step::Kind::Tap, x, y}); }
