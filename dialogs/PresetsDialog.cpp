@@ -100,14 +100,24 @@ BOOL CPresetsDialog::ParseMinutes(const CString& strText, int* pnMinutes)
 void CPresetsDialog::OnPresetNew()
 {
     m_list.InsertItem(0, _T(""));
-    m_list.SetItemText(0, 1, _T("3"));
+    SetMinutesCell(0, kDefaultNewMinutes);
     m_list.SetItemData(0, 0);
     m_list.SetFocus();
     m_list.EditLabel(0);
 }
 
+void CPresetsDialog::EndNameEdit()
+{
+    // Taking the focus from the edit ends it as confirmed: a new row is named (and
+    // moves to the end) or removed before any row is looked up by its index.
+    if (m_list.GetEditControl() != NULL) {
+        SetFocus();
+    }
+}
+
 void CPresetsDialog::OnPresetEdit()
 {
+    EndNameEdit();
     const int nRow = GetSelectedRow();
     if (nRow < 0 || m_pCombo != NULL) {
         return;
@@ -159,6 +169,7 @@ void CPresetsDialog::CloseMinutesCombo()
 
 void CPresetsDialog::OnPresetRename()
 {
+    EndNameEdit();
     const int nRow = GetSelectedRow();
     m_list.SetFocus();
     m_list.EditLabel(nRow);
@@ -166,6 +177,7 @@ void CPresetsDialog::OnPresetRename()
 
 void CPresetsDialog::OnPresetDelete()
 {
+    EndNameEdit();
     const int nRow = GetSelectedRow();
     if (nRow < 0) {
         return;
@@ -216,7 +228,7 @@ void CPresetsDialog::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     m_list.DeleteItem(nRow);
     const int nNewRow = m_list.GetItemCount();
     m_list.InsertItem(nNewRow, pNew->m_strName);
-    m_list.SetItemText(nNewRow, 1, _T("3"));
+    SetMinutesCell(nNewRow, pNew->m_nMinutes);
     m_list.SetItemData(nNewRow, (DWORD_PTR)pNew);
 }
 
@@ -224,10 +236,7 @@ void CPresetsDialog::OnOK()
 {
     // A name still being typed counts as confirmed, so a new row never reaches the
     // loop below without its preset.
-    // Taking the focus from the edit ends it as confirmed.
-    if (m_list.GetEditControl() != NULL) {
-        SetFocus();
-    }
+    EndNameEdit();
 
     m_presets.SetSize(0);
     m_presets.SetSize(m_list.GetItemCount());

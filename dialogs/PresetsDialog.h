@@ -25,6 +25,7 @@ protected:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
 
+    void EndNameEdit();
     int GetSelectedRow() const;
     void SetMinutesCell(int nRow, int nMinutes);
     void CloseMinutesCombo();

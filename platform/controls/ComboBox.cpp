@@ -1,5 +1,6 @@
 // ComboBox.cpp: the COMBOBOX control in its drop-down-list form — a field
-// showing the chosen item and an arrow button; a tap or F4 drops the list.
+// showing the chosen item and an arrow button; a tap, F4 or an arrow key drops
+// the list.
 //
 // The height given at creation includes the dropped-down list: the window
 // keeps the height of one item and remembers the rest for the list.
@@ -165,31 +166,27 @@ LRESULT onFind(const ComboState& s, WPARAM after, LPCWSTR prefix)
     return CB_ERR;
 }
 
-// Arrow keys on the closed field change the choice at once, as a drop-down
-// choice would, and tell the parent so.
+// An arrow on the closed field drops the list and takes its step there: the
+// highlight moves, and only Enter or a tap on an item chooses. (On the keypad
+// there is no F4, and a choice made at the first arrow could not be stepped.)
 void onKeyDown(HWND hwnd, ComboState& s, WPARAM vk)
 {
-    if (vk == VK_F4) {
+    switch (vk) {
+    case VK_F4:
         trackDropList(hwnd, s);
         return;
-    }
-    const int count = static_cast<int>(s.items.size());
-    int next = s.selected;
-    switch (vk) {
-    case VK_UP: next = std::max(0, s.selected - 1); break;
-    case VK_DOWN: next = std::min(count - 1, s.selected + 1); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = count - 1; break;
-    default: return;
-    }
-    if (count == 0 || next == s.selected) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (!s.items.empty()) {
+            trackDropList(hwnd, s, vk);
+        }
         return;
-    }
-    s.selected = next;
-    repaint(hwnd);
-    notifyCommand(hwnd, CBN_SELCHANGE);
-    if (IsWindow(hwnd)) {
-        notifyCommand(hwnd, CBN_SELENDOK);
+    default:
+        return;
     }
 }
 

@@ -243,7 +243,7 @@ void runTracking(HWND list, ListState& ls)
 
 }  // namespace
 
-bool trackDropList(HWND combo, ComboState& s)
+bool trackDropList(HWND combo, ComboState& s, WPARAM firstKey)
 {
     if (s.tracking || !IsWindowEnabled(combo)) {
         return true;
@@ -265,6 +265,9 @@ bool trackDropList(HWND combo, ComboState& s)
         SetWindowPos(s.list, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         SetWindowPos(s.list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
         scrollToHot(s.list, s);
+        if (firstKey != 0) {
+            trackKey(s.list, ls, firstKey);
+        }
         SetCapture(s.list);
         InvalidateRect(combo, nullptr, TRUE);
         runTracking(s.list, ls);

@@ -36,7 +36,8 @@ int comboItemHeight(const ComboState& s);
 int comboClosedHeight(HWND combo, const ComboState& s);
 
 // Drops the list down and tracks it until a choice or a cancel; sends the
-// notifications. Returns false when the combo box was destroyed meanwhile.
-bool trackDropList(HWND combo, ComboState& s);
+// notifications. A navigation key that dropped it (firstKey) moves the
+// highlight at once. Returns false when the combo box was destroyed meanwhile.
+bool trackDropList(HWND combo, ComboState& s, WPARAM firstKey = 0);
 
 }  // namespace bt::ctl

@@ -3,6 +3,8 @@
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/resources/VersionInfo.h"
 
 #include <atomic>
 #include <filesystem>
@@ -21,17 +23,37 @@ CWinApp* g_pApp = nullptr;
 // Where the host's close request goes; read on the host's thread.
 std::atomic<HWND> g_closeTarget{nullptr};
 
-// The framework's default application name: the title string, else the program's file name.
+// The module's name without its extension. On the device that is the program's
+// file, which its version record names (OriginalFilename, "Brewtick.exe"); the
+// Linux executable's own name ("brewtick") stands in only without such a record.
+std::u16string moduleName()
+{
+    const bt::res::ResourceModule& module = bt::res::programModule();
+    if (const std::optional<bt::res::Bytes> data = module.raw(bt::res::ResourceType::Version, 1)) {
+        if (const std::optional<bt::res::VersionInfo> info = bt::res::parseVersionInfo(*data)) {
+            const auto it = info->strings.find(u"OriginalFilename");
+            if (it != info->strings.end()) {
+                std::u16string name = it->second.substr(it->second.find_last_of(u"\\/") + 1);
+                name = name.substr(0, name.rfind(u'.'));
+                if (!name.empty()) {
+                    return name;
+                }
+            }
+        }
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::u16string(u"Brewtick") : exe.stem().u16string();
+}
+
+// The framework's default application name: the title string, else the module's name.
 CString defaultAppName()
 {
     CString strName;
     if (strName.LoadString(AFX_IDS_APP_TITLE)) {
         return strName;
     }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::u16string stem = error ? std::u16string(u"Brewtick") : exe.stem().u16string();
-    return CString(stem.c_str());
+    return CString(moduleName().c_str());
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ int keyAt(const Bar& bar, POINT pt)
     return -1;
 }
 
-void activate(Bar& bar, int index)
+void activate(Bar& bar, int index, OpenedBy openedBy)
 {
     if (index < 0 || index >= static_cast<int>(bar.keys.size()) || !bar.keys[static_cast<size_t>(index)].enabled ||
         bar.open >= 0) {
@@ -117,7 +117,7 @@ void activate(Bar& bar, int index)
     const HWND self = bar.hwnd;
     bar.open = index;
     invalidateKey(bar, index);
-    const UINT chosen = trackPopup(key.popup, flags, at, bar.parent, key.position);
+    const UINT chosen = trackPopup(key.popup, flags, at, bar.parent, key.position, openedBy);
     // The popup's loop may have seen the bar go with its parent.
     if (Bar* still = IsWindow(self) ? barOf(self) : nullptr) {
         still->open = -1;
@@ -189,7 +189,7 @@ void onPointer(Bar& bar, UINT msg, POINT pt)
         }
         invalidateKey(bar, pressed);
         if (fire) {
-            activate(bar, pressed);
+            activate(bar, pressed, OpenedBy::Tap);
         }
         break;
     }
@@ -241,7 +241,7 @@ LRESULT CALLBACK barProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         sync(*bar);
         return 0;
     case kMsgPressKey:
-        activate(*bar, static_cast<int>(wParam));
+        activate(*bar, static_cast<int>(wParam), OpenedBy::Key);
         return 0;
     case WM_NCDESTROY: {
         forget(hwnd);

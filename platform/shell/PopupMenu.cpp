@@ -260,7 +260,7 @@ void runLoop(Popup& p)
 
 }  // namespace
 
-UINT trackPopup(HMENU menu, UINT flags, POINT at, HWND owner, UINT index)
+UINT trackPopup(HMENU menu, UINT flags, POINT at, HWND owner, UINT index, OpenedBy openedBy)
 {
     if (!registerShellClass(kPopupClass, popupProc) || t_popup) {
         return 0;
@@ -284,6 +284,9 @@ UINT trackPopup(HMENU menu, UINT flags, POINT at, HWND owner, UINT index)
         return 0;
     }
     SetWindowLongPtr(p.hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&p));
+    if (openedBy == OpenedBy::Key) {
+        step(p, 1);
+    }
     ShowWindow(p.hwnd, SW_SHOWNA);
     UpdateWindow(p.hwnd);
     t_popup = &p;

@@ -31,6 +31,7 @@ struct ShellState {
     bool started = false;
     HWND titleBar = nullptr;
     Foreground foreground;
+    std::size_t titleIcons = 0;
     std::vector<std::shared_ptr<LayoutListener>> layoutListeners;
 };
 
@@ -242,6 +243,28 @@ Foreground foreground()
 {
     std::lock_guard lock(state().mutex);
     return state().foreground;
+}
+
+void setTitleIconsShown(std::size_t count)
+{
+    HWND titleBar = nullptr;
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().titleIcons == count) {
+            return;
+        }
+        state().titleIcons = count;
+        titleBar = state().started ? state().titleBar : nullptr;
+    }
+    if (titleBar) {
+        PostMessage(titleBar, kMsgSync, 0, 0);
+    }
+}
+
+std::size_t titleIconsShown()
+{
+    std::lock_guard lock(state().mutex);
+    return state().titleIcons;
 }
 
 void relayoutScreen()

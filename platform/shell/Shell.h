@@ -8,8 +8,11 @@
 // anything to get it.
 #pragma once
 
+#include "ScreenLayout.h"
+
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -31,6 +34,13 @@ struct Foreground {
     bool okButton = false;
 };
 Foreground foreground();
+
+// The title bar's slots for notification icons, left to right from its left
+// edge (screen pixels), and how many are in use: the title starts after the
+// last one, so an icon never covers it. Any thread; the title bar repaints.
+RECT titleIconSlot(const ScreenLayout& layout, std::size_t slot);
+void setTitleIconsShown(std::size_t count);
+std::size_t titleIconsShown();
 
 // Lays out the program's windows and the bars again after a turn of the
 // screen; runs on the shell's thread, then calls the layout listeners.

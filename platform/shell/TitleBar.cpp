@@ -15,6 +15,7 @@
 
 #include "platform/kernel/Wait.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace bt::shell {
@@ -28,6 +29,8 @@ constexpr int kOkWidth = 26;
 constexpr int kOkInset = 4;
 constexpr int kTitleFont = 16;
 constexpr int kClockFont = 15;
+constexpr int kIconSize = 16;
+constexpr int kIconGap = 2;
 
 struct TitleBarState {
     std::optional<ShellClock> clock;
@@ -49,12 +52,17 @@ struct TitleGeometry {
 
 TitleGeometry geometryOf(const ScreenLayout& l, const RECT& client)
 {
+    int titleLeft = client.left + l.scaleX(kMargin);
+    if (const std::size_t icons = titleIconsShown(); icons > 0) {
+        const RECT last = titleIconSlot(l, icons - 1);
+        titleLeft = std::max<int>(titleLeft, last.right - l.titleBar.left + l.scaleX(kMargin));
+    }
     TitleGeometry g;
     g.clock = RECT{client.right - l.scaleX(kMargin + kClockWidth), client.top, client.right - l.scaleX(kMargin),
                    client.bottom};
     g.ok = RECT{g.clock.left - l.scaleX(kMargin + kOkWidth), client.top + l.scaleY(kOkInset),
                 g.clock.left - l.scaleX(kMargin), client.bottom - l.scaleY(kOkInset)};
-    g.title = RECT{client.left + l.scaleX(kMargin), client.top, g.ok.left - l.scaleX(kMargin), client.bottom};
+    g.title = RECT{titleLeft, client.top, g.ok.left - l.scaleX(kMargin), client.bottom};
     return g;
 }
 
@@ -232,6 +240,17 @@ HWND createShown(const char16_t* cls, WNDPROC proc, const RECT& r)
 }
 
 }  // namespace
+
+RECT titleIconSlot(const ScreenLayout& layout, std::size_t slot)
+{
+    const int width = layout.scaleX(kIconSize);
+    const int height = layout.scaleY(kIconSize);
+    const int gap = layout.scaleX(kIconGap);
+    const RECT& bar = layout.titleBar;
+    const int left = bar.left + gap + static_cast<int>(slot) * (width + gap);
+    const int top = bar.top + (bar.bottom - bar.top - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
 
 HWND createTitleBar()
 {

@@ -1,6 +1,7 @@
 // TitleBar.h: the shell thread's two windows: the title bar along the top of
-// the screen (the foreground window's title, the OK button it asks for, the
-// clock) and the empty soft-key bar shown where no program bar is.
+// the screen (notification icons, the foreground window's title after them,
+// the OK button it asks for, the clock) and the empty soft-key bar shown where
+// no program bar is.
 #pragma once
 
 #include <windows.h>

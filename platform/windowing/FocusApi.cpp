@@ -20,6 +20,28 @@ bool inTreeOf(WindowSystem& sys, HWND candidate, HWND root)
     return false;
 }
 
+// A disabled window takes no input, so activating it activates, as a tap on it
+// would, the popup it owns in front of it (its modal dialog), if there is one.
+HWND activationTarget(HWND top)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    Window* w = sys.find(top);
+    if (!w || !(w->style & WS_DISABLED)) {
+        return top;
+    }
+    for (Window* t : sys.topLevels()) {
+        if (t == w) {
+            break;
+        }
+        if (ownedBy(*t, *w) && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && !t->destroying &&
+            !(t->exStyle & WS_EX_NOACTIVATE)) {
+            return t->handle;
+        }
+    }
+    return top;
+}
+
 }  // namespace
 
 namespace bt::win {
@@ -190,8 +212,9 @@ BOOL SetForegroundWindow(HWND hWnd)
     while (HWND parent = (GetWindowLong(top, GWL_STYLE) & WS_CHILD) ? GetParent(top) : nullptr) {
         top = parent;
     }
+    // Its owned windows come along in front of it.
     BringWindowToTop(top);
-    SetActiveWindow(top);
+    SetActiveWindow(activationTarget(top));
     return TRUE;
 }
 

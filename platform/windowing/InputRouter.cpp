@@ -57,7 +57,7 @@ public:
         }
         if (auto queue = sys.queueOf(target->threadId); queue && !queue->dead) {
             queue->posted.push_back(raw);
-            queue->wake.set();
+            queue->arrive(queueKindOf(raw));
         }
     }
 
@@ -91,7 +91,7 @@ std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input)
     if (target->threadId != queue.threadId) {
         if (auto other = sys.queueOf(target->threadId); other && !other->dead) {
             other->posted.push_back(input);
-            other->wake.set();
+            other->arrive(queueKindOf(input));
         }
         return std::nullopt;
     }
@@ -125,6 +125,19 @@ std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input)
         break;
     }
     return msg;
+}
+
+DWORD queueKindOf(const RawInput& input)
+{
+    switch (static_cast<InputKind>(input.kind)) {
+    case InputKind::PointerMove: return QS_MOUSEMOVE;
+    case InputKind::PointerDown:
+    case InputKind::PointerUp: return QS_MOUSEBUTTON;
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+    case InputKind::Char: return QS_KEY;
+    }
+    return QS_KEY;
 }
 
 host::InputSink& inputRouter()

@@ -37,7 +37,7 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             sent->wParam = wParam;
             sent->lParam = lParam;
             target->sent.push_back(sent);
-            target->wake.set();
+            target->arrive(QS_SENDMESSAGE);
         }
     }
     if (!sent) {
@@ -66,6 +66,13 @@ std::shared_ptr<ThreadQueue> myQueue()
     auto& sys = WindowSystem::instance();
     std::lock_guard lock(sys.mutex());
     return sys.currentQueue();
+}
+
+void look(ThreadQueue& queue)
+{
+    auto& sys = WindowSystem::instance();
+    std::lock_guard lock(sys.mutex());
+    lookAt(queue);
 }
 
 bool validFilterWindow(HWND hwnd)
@@ -108,7 +115,7 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     queue->posted.push_back(MSG{hWnd, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
-    queue->wake.set();
+    queue->arrive(kPostedKinds);
     return TRUE;
 }
 
@@ -122,7 +129,7 @@ BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     queue->posted.push_back(MSG{nullptr, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
-    queue->wake.set();
+    queue->arrive(kPostedKinds);
     return TRUE;
 }
 
@@ -133,7 +140,7 @@ void PostQuitMessage(int nExitCode)
     std::lock_guard lock(sys.mutex());
     queue->quit = true;
     queue->quitCode = nExitCode;
-    queue->wake.set();
+    queue->arrive(kPostedKinds);
 }
 
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
@@ -146,6 +153,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     auto& sys = WindowSystem::instance();
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     for (;;) {
+        look(*queue);
         handleSentMessages(*queue);
         if (takeMessage(*queue, filter, Removal::Remove, *lpMsg)) {
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
@@ -167,6 +175,7 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
         return FALSE;
     }
     auto queue = myQueue();
+    look(*queue);
     handleSentMessages(*queue);
     const Removal removal = (wRemoveMsg & PM_REMOVE) ? Removal::Remove : Removal::Keep;
     return takeMessage(*queue, Filter{hWnd, wMsgFilterMin, wMsgFilterMax}, removal, *lpMsg) ? TRUE : FALSE;
@@ -187,7 +196,7 @@ BOOL TranslateMessage(const MSG* lpMsg)
     std::lock_guard lock(sys.mutex());
     // The character comes next, before anything queued after the key.
     queue->posted.push_front(MSG{lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam, lpMsg->time, lpMsg->pt});
-    queue->wake.set();
+    queue->arrive(kPostedKinds);
     return TRUE;
 }
 
@@ -216,6 +225,7 @@ BOOL WaitMessage()
         {
             std::lock_guard lock(sys.mutex());
             if (queueHas(*queue, QS_ALLEVENTS)) {
+                lookAt(*queue);
                 return TRUE;
             }
             timeout = untilNextTimer(*queue);
@@ -225,6 +235,11 @@ BOOL WaitMessage()
     }
 }
 
+// Returns for what arrived since the thread last looked at its queue (with
+// MWMO_INPUTAVAILABLE, for anything there). It handles nothing itself: a
+// message sent meanwhile waits until the caller retrieves (PeekMessage), so a
+// caller whose mask leaves QS_SENDMESSAGE out keeps its senders waiting.
+// An object that is signalled wins over the queue, as the lower index.
 DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, DWORD dwMilliseconds, DWORD dwWakeMask,
                                   DWORD dwFlags)
 {
@@ -248,17 +263,16 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, DWORD d
     }
     signals.push_back(&queue->wake);
     auto& sys = WindowSystem::instance();
+    const bool seenToo = (dwFlags & MWMO_INPUTAVAILABLE) != 0;
     const uint64_t start = kernel::nowMs();
     for (;;) {
-        handleSentMessages(*queue);
+        bool input = false;
         uint32_t timeout = kernel::kInfinite;
         {
             std::lock_guard lock(sys.mutex());
-            if (queueHas(*queue, dwWakeMask)) {
-                return WAIT_OBJECT_0 + nCount;
-            }
+            input = arrivedSinceLook(*queue, dwWakeMask) || (seenToo && queueHas(*queue, dwWakeMask));
             if (dwWakeMask & QS_TIMER) {
-                timeout = untilNextTimer(*queue);
+                timeout = seenToo ? untilNextTimer(*queue) : untilNewTimer(*queue);
             }
         }
         if (dwMilliseconds != INFINITE) {
@@ -266,12 +280,15 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, DWORD d
             const uint32_t left = elapsed >= dwMilliseconds ? 0 : static_cast<uint32_t>(dwMilliseconds - elapsed);
             timeout = std::min(timeout, left);
         }
-        const kernel::WaitOutcome outcome = kernel::waitAny(signals, timeout);
+        const kernel::WaitOutcome outcome = kernel::waitAny(signals, input ? 0 : timeout);
         if (outcome.status == kernel::WaitStatus::Signalled && outcome.index < nCount) {
             return WAIT_OBJECT_0 + static_cast<DWORD>(outcome.index);
         }
         if (outcome.status == kernel::WaitStatus::Failed) {
             return WAIT_FAILED;
+        }
+        if (input) {
+            return WAIT_OBJECT_0 + nCount;
         }
         if (outcome.status == kernel::WaitStatus::TimedOut && dwMilliseconds != INFINITE &&
             kernel::nowMs() - start >= dwMilliseconds) {

@@ -198,12 +198,16 @@ bool takeMessage(ThreadQueue& queue, const Filter& filter, Removal removal, MSG&
 
 bool queueHas(const ThreadQueue& queue, DWORD mask)
 {
+    if ((mask & QS_SENDMESSAGE) && !queue.sent.empty()) {
+        return true;
+    }
     for (const QueuedItem& item : queue.posted) {
-        if (std::holds_alternative<MSG>(item) ? (mask & QS_POSTMESSAGE) != 0 : (mask & QS_INPUT) != 0) {
+        const RawInput* raw = std::get_if<RawInput>(&item);
+        if (mask & (raw ? queueKindOf(*raw) : kPostedKinds)) {
             return true;
         }
     }
-    if (queue.quit && (mask & QS_POSTMESSAGE)) {
+    if (queue.quit && (mask & kPostedKinds)) {
         return true;
     }
     if (mask & QS_PAINT) {
@@ -223,6 +227,29 @@ uint32_t untilNextTimer(const ThreadQueue& queue)
     uint64_t best = UINT64_MAX;
     for (const Timer& t : queue.timers) {
         best = std::min(best, t.due <= now ? 0 : t.due - now);
+    }
+    return best >= kernel::kInfinite ? kernel::kInfinite : static_cast<uint32_t>(best);
+}
+
+void lookAt(ThreadQueue& queue)
+{
+    queue.arrived = 0;
+    queue.lookedAt = kernel::nowMs();
+}
+
+bool arrivedSinceLook(const ThreadQueue& queue, DWORD mask)
+{
+    return (queue.arrived & mask) != 0 || ((mask & QS_TIMER) && untilNewTimer(queue) == 0);
+}
+
+uint32_t untilNewTimer(const ThreadQueue& queue)
+{
+    const uint64_t now = kernel::nowMs();
+    uint64_t best = UINT64_MAX;
+    for (const Timer& t : queue.timers) {
+        if (t.due > queue.lookedAt) {
+            best = std::min(best, t.due <= now ? 0 : t.due - now);
+        }
     }
     return best >= kernel::kInfinite ? kernel::kInfinite : static_cast<uint32_t>(best);
 }

@@ -22,9 +22,18 @@ enum class Removal { Keep, Remove };
 // removing. False when nothing matches.
 bool takeMessage(ThreadQueue& queue, const Filter& filter, Removal removal, MSG& out);
 
-// Whether the queue holds anything of the QS_ mask (mutex held).
+// Whether the queue holds anything of the QS_ mask, seen or not (mutex held).
 bool queueHas(const ThreadQueue& queue, DWORD mask);
 // Milliseconds until the queue's next timer is due (kInfinite when none; mutex held).
 uint32_t untilNextTimer(const ThreadQueue& queue);
+
+// The thread looks at its queue (a retrieval or a queue wait): what is there now
+// is no longer new to it (mutex held).
+void lookAt(ThreadQueue& queue);
+// Whether something of the QS_ mask arrived since the thread last looked (mutex held).
+bool arrivedSinceLook(const ThreadQueue& queue, DWORD mask);
+// Milliseconds until a timer falls due that the thread has not seen due yet
+// (kInfinite when none; mutex held).
+uint32_t untilNewTimer(const ThreadQueue& queue);
 
 }  // namespace bt::win

@@ -31,7 +31,7 @@ void addToInvalid(Window& w, const Region& clientRegion, bool erase)
     w.invalid.unite(clipped);
     w.eraseNeeded = w.eraseNeeded || erase;
     if (wasClean) {
-        WindowSystem::instance().wakeThread(w.threadId);
+        WindowSystem::instance().wakeThread(w.threadId, QS_PAINT);
     }
 }
 
@@ -111,7 +111,7 @@ void invalidateWhole(Window& w)
         }
     }
     if (w.frameDirty) {
-        WindowSystem::instance().wakeThread(w.threadId);
+        WindowSystem::instance().wakeThread(w.threadId, QS_PAINT);
     }
 }
 

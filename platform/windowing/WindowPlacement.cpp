@@ -10,6 +10,31 @@ using namespace bt::win;
 
 namespace {
 
+// Owned windows stay in front of their owners: those found behind their owner
+// move to just in front of it, in their order. Returns the ones that moved.
+std::vector<Window*> keepOwnedInFront(std::vector<Window*>& tops)
+{
+    std::vector<Window*> moved;
+    for (size_t i = 0; i < tops.size();) {
+        Window& owner = *tops[i];
+        std::vector<Window*> behind;
+        for (size_t j = i + 1; j < tops.size(); ++j) {
+            if (ownedBy(*tops[j], owner)) {
+                behind.push_back(tops[j]);
+            }
+        }
+        if (behind.empty()) {
+            ++i;
+            continue;
+        }
+        std::erase_if(tops, [&](Window* t) { return std::ranges::find(behind, t) != behind.end(); });
+        tops.insert(tops.begin() + static_cast<std::ptrdiff_t>(i), behind.begin(), behind.end());
+        moved.insert(moved.end(), behind.begin(), behind.end());
+        // Look again from here: the moved windows may own one another.
+    }
+    return moved;
+}
+
 void placeInZOrder(WindowSystem& sys, Window& w, HWND after)
 {
     auto& siblings = sys.siblingsOf(w);
@@ -87,8 +112,12 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         const bool sized = (next.right - next.left) != (w->rect.right - w->rect.left) ||
                            (next.bottom - next.top) != (w->rect.bottom - w->rect.top);
         w->rect = next;
+        std::vector<Window*> broughtAlong;
         if (!(wp.flags & SWP_NOZORDER)) {
             placeInZOrder(sys, *w, wp.hwndInsertAfter);
+            if (topLevel) {
+                broughtAlong = keepOwnedInFront(sys.topLevels());
+            }
         }
         if ((wp.flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
             w->style |= WS_VISIBLE;
@@ -105,6 +134,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
             }
             if (visibleChain(*w)) {
                 invalidateWhole(*w);
+            }
+        }
+        for (Window* along : broughtAlong) {
+            if ((along->style & WS_VISIBLE) && !(wp.flags & SWP_NOREDRAW)) {
+                invalidateWhole(*along);
             }
         }
         if (changed) {

@@ -91,10 +91,10 @@ void WindowSystem::forget(Window& w)
     m_windows.erase(reinterpret_cast<uintptr_t>(w.handle));
 }
 
-void WindowSystem::wakeThread(uint32_t threadId)
+void WindowSystem::wakeThread(uint32_t threadId, DWORD kinds)
 {
     if (auto q = queueOf(threadId)) {
-        q->wake.set();
+        q->arrive(kinds);
     }
 }
 

@@ -93,6 +93,9 @@ struct RawInput {
 };
 using QueuedItem = std::variant<MSG, RawInput>;
 
+// The QS_ kinds a posted message (WM_QUIT too) counts as.
+inline constexpr DWORD kPostedKinds = QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+
 struct ThreadQueue {
     uint32_t threadId = 0;
     bool dead = false;
@@ -104,6 +107,20 @@ struct ThreadQueue {
     int quitCode = 0;
     int inSend = 0;
     MSG last{};
+
+    // What a MsgWaitForMultipleObjects wakes for: the QS_ kinds that arrived since
+    // the thread last looked at its queue (GetMessage, PeekMessage, WaitMessage),
+    // and when that was (a timer that fell due after it is new). Input that was
+    // already there when the thread looked wakes only an MWMO_INPUTAVAILABLE wait.
+    DWORD arrived = 0;
+    uint64_t lookedAt = 0;
+
+    // Something of these QS_ kinds is now in the queue (mutex held).
+    void arrive(DWORD kinds)
+    {
+        arrived |= kinds;
+        wake.set();
+    }
 };
 
 // The width of a window's frame: WS_BORDER alone gives a 1-pixel frame. With a
@@ -128,7 +145,8 @@ public:
     std::vector<Window*>& topLevels() { return m_topLevels; }
     std::vector<Window*>& siblingsOf(Window& w) { return w.parent ? w.parent->children : m_topLevels; }
     std::map<std::u16string, std::shared_ptr<WindowClass>>& classes() { return m_classes; }
-    void wakeThread(uint32_t threadId);
+    // Wakes the thread's queue wait; with kinds, something of those QS_ kinds arrived.
+    void wakeThread(uint32_t threadId, DWORD kinds = 0);
 
     HWND focus = nullptr;
     HWND active = nullptr;
@@ -161,6 +179,16 @@ POINT clientOriginOnScreen(const Window& w);
 RECT windowRectOnScreen(const Window& w);
 bool visibleChain(const Window& w);          // the window and all its ancestors visible
 Window* topLevelOf(Window& w);
+// Whether owner owns w, directly or through owned windows in between.
+inline bool ownedBy(const Window& w, const Window& owner)
+{
+    for (const Window* o = w.owner; o; o = o->owner) {
+        if (o == &owner) {
+            return true;
+        }
+    }
+    return false;
+}
 Window* hitTest(POINT screen);               // deepest visible enabled window
 
 // Painting helpers (mutex held).
@@ -195,6 +223,8 @@ bool runInputFilters(MSG& msg);
 // Turns a queued raw input event into a message for its target; none when no
 // window takes it, or when it moved to another thread's queue.
 std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input);
+// The QS_ kind of a queued raw input event (QS_KEY, QS_MOUSEBUTTON or QS_MOUSEMOVE).
+DWORD queueKindOf(const RawInput& input);
 
 PixelRect toPixelRect(const RECT& r);
 RECT toRect(const PixelRect& r);

@@ -119,7 +119,7 @@ TEST_F(ControlsComboBox, EscapeAndATapOutsideCancel)
     }
 }
 
-TEST_F(ControlsComboBox, KeysDropTheListMoveInItAndOnTheClosedField)
+TEST_F(ControlsComboBox, KeysDropTheListAndMoveInIt)
 {
     make();
     select(0);
@@ -132,15 +132,28 @@ TEST_F(ControlsComboBox, KeysDropTheListMoveInItAndOnTheClosedField)
     EXPECT_EQ(2, selection());
     EXPECT_EQ((std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}), codes());
 
+    // An arrow on the closed field (the keypad has no F4) drops the list a step on;
+    // nothing is chosen until Enter.
     h.clearNotices();
     h.driver.key(VK_UP);
-    EXPECT_EQ(1, selection()) << "the closed field still has the focus";
-    EXPECT_EQ((std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK}), codes());
-    h.clearNotices();
+    ASSERT_TRUE(dropped()) << "the closed field still has the focus";
+    EXPECT_EQ(2, selection()) << "an arrow chose at once";
+    EXPECT_TRUE(codes().empty());
     h.driver.key(VK_UP);
-    h.driver.key(VK_UP);
+    h.driver.key(VK_UP);  // stays at the first item
+    EXPECT_EQ(2, selection());
+    h.driver.key(VK_RETURN);
+    EXPECT_FALSE(dropped());
     EXPECT_EQ(0, selection());
-    EXPECT_EQ((std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK}), codes()) << "no notice at the first item";
+    EXPECT_EQ((std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}), codes());
+
+    h.clearNotices();
+    h.driver.key(VK_DOWN);
+    ASSERT_TRUE(dropped());
+    h.driver.key(VK_ESCAPE);
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(0, selection());
+    EXPECT_EQ((std::vector<int>{CBN_SELENDCANCEL}), codes());
 }
 
 TEST_F(ControlsComboBox, ItemsBeyondTheListAreReachedThroughItsScrollBar)

@@ -81,6 +81,27 @@ TEST_F(DialogsPresets, EditOpensTheDropDownOverTheCellAndAChoiceWritesIt)
     EXPECT_EQ((std::vector<Preset>{{u"Black", 6}, {u"Odd", static_cast<DWORD>(chosen[0] - u'0')}}), storeAtExit());
 }
 
+// With the keypad: an arrow on the drop-down drops its list and moves the highlight;
+// only Enter writes the cell and closes the drop-down.
+TEST_F(DialogsPresets, ArrowsStepTheDropDownsHighlightAndEnterChooses)
+{
+    startProgram({{u"Black", 4}});
+    openPresets();
+    tapRow(0);
+    edit();
+    ASSERT_NE(nullptr, minutesDropDown());
+    driver().key(VK_DOWN);
+    ASSERT_NE(nullptr, minutesDropDown()) << "the first arrow closed the drop-down";
+    EXPECT_NE(0, SendMessage(minutesDropDown(), CB_GETDROPPEDSTATE, 0, 0)) << "the arrow dropped no list";
+    EXPECT_EQ(u"4", cell(0, 1));
+    driver().key(VK_DOWN);
+    driver().key(VK_RETURN);
+    EXPECT_EQ(u"6", cell(0, 1));
+    EXPECT_EQ(0, dropDownsOpen());
+    ok();
+    EXPECT_EQ((std::vector<Preset>{{u"Black", 6}}), storeAtExit());
+}
+
 TEST_F(DialogsPresets, EditOnAnUnreadableCellStartsAtOne)
 {
     startProgram({{u"Black", 4}});
@@ -105,6 +126,21 @@ TEST_F(DialogsPresets, OkWithTheDropDownOpenClosesItAndKeepsTheCell)
     ok();
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ((std::vector<Preset>{{u"Black", 4}}), storeAtExit());
+}
+
+// A message box's caption is the framework's default application name, the
+// module's: "Brewtick", whatever the file that runs it is called.
+TEST_F(DialogsPresets, TheDeleteQuestionIsCaptionedWithTheProgramsName)
+{
+    startProgram({{u"Black", 4}});
+    openPresets();
+    tapRow(0);
+    remove();
+    const HWND box = GetForegroundWindow();
+    ASSERT_NE(dialog(), box) << "Delete asked nothing";
+    EXPECT_EQ(u"Brewtick", ProgramScreen::text(box));
+    answer(IDNO);
+    EXPECT_EQ(dialog(), GetForegroundWindow());
 }
 
 // The menu's look is the same with and without a selected row, and with one its

@@ -9,7 +9,7 @@
 namespace bt::test {
 namespace {
 
-enum class Act { New, Type, Enter, Escape, Backspace, TapRow, Rename, Delete, Yes, No, SetMinutesCell };
+enum class Act { New, Type, Enter, Escape, Backspace, Down, TapRow, Edit, Rename, Delete, Yes, No, SetMinutesCell };
 
 struct Step {
     Act act;
@@ -69,6 +69,25 @@ const Scenario kScenarios[] = {
      {u"Assam", u"11"}}, End::Ok, kThree},
     {"OkWhileRenamingTakesTheName", kThree, {{Act::TapRow, 2}, {Act::Rename}, {Act::Type, 0, u"Ceylon"}},
      kThreeRows, End::Ok, {{u"Green", 3}, {u"Oolong", 6}, {u"Ceylon", 11}}},
+    // A command chosen while a new name is still typed ends that edit first (the
+    // named row moves to the end), then acts on the row that is highlighted.
+    {"DeleteWhileANewNameIsTypedTakesTheHighlightedRow", kThree,
+     {{Act::TapRow, 1}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::Delete}, {Act::Yes}},
+     {{u"Green", u"3"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Assam", 11}, {u"Sencha", 3}}},
+    {"RenameWhileANewNameIsTypedTakesTheHighlightedRow", kThree,
+     {{Act::TapRow, 1}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::Rename}, {Act::Type, 0, u"Tie Guan Yin"},
+      {Act::Enter}},
+     {{u"Green", u"3"}, {u"Tie Guan Yin", u"6"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Tie Guan Yin", 6}, {u"Assam", 11}, {u"Sencha", 3}}},
+    {"EditWhileANewNameIsTypedTakesTheHighlightedRow", kThree,
+     {{Act::TapRow, 1}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::Edit}, {Act::Down}, {Act::Enter}},
+     {{u"Green", u"3"}, {u"Oolong", u"7"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Oolong", 7}, {u"Assam", 11}, {u"Sencha", 3}}},
+    {"NewWhileANewNameIsTypedKeepsBoth", kThree,
+     {{Act::New}, {Act::Type, 0, u"Sencha"}, {Act::New}, {Act::Type, 0, u"Matcha"}, {Act::Enter}},
+     {{u"Green", u"3"}, {u"Oolong", u"6"}, {u"Assam", u"11"}, {u"Sencha", u"3"}, {u"Matcha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}, {u"Sencha", 3}, {u"Matcha", 3}}},
     // Names are taken as typed.
     {"AmpersandIsAPlainCharacter", kThree, {{Act::New}, {Act::Type, 0, u"Milk & Honey"}, {Act::Enter}},
      {{u"Green", u"3"}, {u"Oolong", u"6"}, {u"Assam", u"11"}, {u"Milk & Honey", u"3"}}, End::Ok,
@@ -106,10 +125,19 @@ protected:
         case Act::Enter: driver().key(VK_RETURN); break;
         case Act::Escape: driver().key(VK_ESCAPE); break;
         case Act::Backspace: driver().key(VK_BACK); break;
+        case Act::Down: driver().key(VK_DOWN); break;
         case Act::TapRow:
             tapRow(step.row);
             ASSERT_EQ(step.row, selectedRow());
             break;
+        case Act::Edit: {
+            edit();
+            ASSERT_NE(nullptr, minutesDropDown()) << "Edit opened no drop-down";
+            const RECT cellRect = cellOnScreen(selectedRow(), 1);
+            EXPECT_EQ(cellRect.top, ProgramScreen::onScreen(minutesDropDown()).y)
+                << "the drop-down is not over the highlighted row's minutes";
+            break;
+        }
         case Act::Rename:
             rename();
             ASSERT_NE(nullptr, labelEdit()) << "Rename started no edit";

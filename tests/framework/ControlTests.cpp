@@ -81,8 +81,10 @@ TEST_F(FrameworkControls, ADropDownDeletedInItsOwnNotificationIsNotTouchedAgain)
     combo.SetCurSel(0);
     const HWND hwndCombo = combo.m_hWnd;
     combo.SetFocus();
-    // A key on the closed control changes the choice and reports it with CBN_SELENDOK.
-    ::SendMessage(hwndCombo, WM_KEYDOWN, VK_DOWN, 0);
+    // An arrow on the closed control drops its list a step on; Enter there chooses
+    // and reports it with CBN_SELENDOK while the list's loop still runs.
+    ::PostMessage(hwndCombo, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessage(hwndCombo, WM_KEYDOWN, VK_RETURN, 0);
     bt::test::pumpMessages();
     EXPECT_EQ(m_parent.m_pCombo, nullptr);
     EXPECT_EQ(m_parent.m_nChosen, 1);

@@ -1,10 +1,13 @@
 // NotifyScreenTests.cpp: the bubble as it lands on the screen in both forms at
-// 96 and 192 dpi — title band, link, button, soft-key strip, title-bar icon —
-// and the screen after it has gone. Each case also writes a screenshot.
+// 96 and 192 dpi — title band, link, button, soft-key strip, title-bar icon and
+// the title it makes room for — and the screen after it has gone. Each case also writes a screenshot.
 #include "NotifyFixture.h"
+
+#include "platform/shell/ScreenLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace bt::test {
@@ -117,6 +120,49 @@ TEST_P(NotifyScreen, TurningTheScreenMovesTheBubbleItsKeysAndItsIcon)
     }
     EXPECT_EQ(width / 2, b.softKeys[1].rect.left);
     expectIcon(b);
+}
+
+// The title bar makes room for a notification's icon: the whole title still shows,
+// after the icon, and goes back to its place when the notification goes.
+TEST_P(NotifyScreen, TheTitleBarIconLeavesTheTitleWhole)
+{
+    SetWindowText(bench.frame, u"Brewtick");
+    bench.driver.settle();
+    const RECT bar = shell::currentLayout().titleBar;
+    // The title's text pixels, left half of the bar (the OK button and the clock are
+    // at the right), outside `except`; and the leftmost column that has one.
+    auto titleText = [&](const RECT& except, int* leftmost) {
+        int n = 0;
+        *leftmost = bar.right;
+        for (int y = bar.top; y < bar.bottom; ++y) {
+            for (int x = bar.left; x < (bar.left + bar.right) / 2; ++x) {
+                const POINT pt{x, y};
+                if (bench.driver.pixel(x, y) == kWhite && !PtInRect(&except, pt)) {
+                    ++n;
+                    *leftmost = std::min(*leftmost, x);
+                }
+            }
+        }
+        return n;
+    };
+    int leftBefore = 0;
+    const int textBefore = titleText(RECT{}, &leftBefore);
+    ASSERT_GT(textBefore, 0) << "no title in the title bar";
+
+    TestRecord record = TestRecord::withSoftKeys(bench.frame);
+    record.data.hicon = makeIcon(bench.scale(16), RGB(200, 0, 0));
+    ASSERT_EQ(S_OK, bench.add(record));
+    screenshot("title-with-icon");
+    const RECT icon = bench.only().iconRect;
+    expectIcon(bench.only());
+    int leftWith = 0;
+    EXPECT_EQ(textBefore, titleText(icon, &leftWith)) << "the icon covers part of the title";
+    EXPECT_GE(leftWith, icon.right + bench.scale(2)) << "the title starts under or against the icon";
+
+    ASSERT_EQ(S_OK, bench.remove(2));
+    int leftAfter = 0;
+    EXPECT_EQ(textBefore, titleText(RECT{}, &leftAfter));
+    EXPECT_EQ(leftBefore, leftAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, NotifyScreen, testing::Values(96, 192));

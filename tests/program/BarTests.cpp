@@ -53,6 +53,27 @@ TEST_F(ProgramBar, ChoosingAPresetSetsTheBarEvenWhenTheChoiceIsUnchanged)
     EXPECT_EQ(6, screen().barValue()) << "the same choice again applies the preset again";
 }
 
+// With the keypad: an arrow on the chooser drops its list and moves the highlight
+// there; only Enter chooses, and with it the bar follows.
+TEST_F(ProgramBar, ArrowsStepTheChoosersHighlightAndEnterChooses)
+{
+    seedPresets({{u"Green", 3}, {u"Oolong", 6}, {u"Rooibos", 5}});
+    startProgram();
+    const Rect combo = ProgramScreen::onScreen(screen().combo());
+    tapAt(POINT{combo.x + combo.width / 2, combo.y + 8});
+    driver().key(VK_ESCAPE);  // the chooser keeps the focus, its list closed
+    ASSERT_EQ(screen().combo(), GetFocus());
+
+    driver().key(VK_DOWN);
+    EXPECT_NE(0, SendMessage(screen().combo(), CB_GETDROPPEDSTATE, 0, 0)) << "the arrow dropped no list";
+    EXPECT_EQ(0, screen().selectedPreset()) << "the arrow chose at once";
+    driver().key(VK_DOWN);
+    driver().key(VK_RETURN);
+    EXPECT_EQ(0, SendMessage(screen().combo(), CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(2, screen().selectedPreset());
+    EXPECT_EQ(5, screen().barValue());
+}
+
 TEST_F(ProgramBar, ATapSelectsTheCellUnderItUpToTheLastWholeCell)
 {
     // 240 wide: the bar is 141 pixels with cells of 20, seven whole and one column of the eighth.

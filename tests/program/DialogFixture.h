@@ -31,13 +31,14 @@ inline uint32_t rgbOf(COLORREF colour)
 
 class DialogTest : public ProgramTest {
 protected:
-    // The n-th item of the right soft key's popup, counted from the top (down > 0)
-    // or from the bottom (down < 0), chosen with the arrow keys.
-    void chooseFromMenu(int steps)
+    // The n-th item of the right soft key's popup, counted from the top (n > 0) or
+    // from the bottom (n < 0), chosen with the arrow keys: the key opens the popup
+    // with its first item highlighted, and Up from there wraps to the last.
+    void chooseFromMenu(int n)
     {
         driver().key(VK_F2);
-        for (int i = 0; i < (steps > 0 ? steps : -steps); i++) {
-            driver().key(steps > 0 ? VK_DOWN : VK_UP);
+        for (int i = 0; i < (n > 0 ? n - 1 : -n); i++) {
+            driver().key(n > 0 ? VK_DOWN : VK_UP);
         }
         driver().key(VK_RETURN);
     }

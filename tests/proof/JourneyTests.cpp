@@ -11,7 +11,6 @@
 #include "tests/host/WindowSession.h"
 #include "tests/program/DialogFixture.h"
 
-#include <afxwin.h>
 #include "platform/shell/notify/NotifyTesting.h"
 
 #include <chrono>
@@ -77,13 +76,7 @@ protected:
         }
         setenv("BREWTICK_CLOCK", clockSetting(kClockMinutes).c_str(), 1);
     }
-    void beforeStart() override
-    {
-        seedPresets(kSeed);
-        // Message boxes take their caption from the executable's name when the program
-        // names itself nowhere; this process is not called brewtick.
-        AfxGetApp()->m_pszAppName = u"brewtick";
-    }
+    void beforeStart() override { seedPresets(kSeed); }
 
     // Headless side: do it on the device and write it down.
     void tap(int x, int y) { driver().tap(x, y); m_steps.push_back({Step::Kind::Tap, x, y}); }
@@ -378,19 +371,19 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
 
     // Presets: add, rename, delete, OK.
     openPresets();
-    noted({VK_F2, VK_DOWN, VK_RETURN});
+    noted({VK_F2, VK_RETURN});
     look("presets");
     press({VK_F1});
     type(u"Sencha");
     press({VK_RETURN});
     look("added");
     tap(cellOnScreen(1, 0));
-    press({VK_F2, VK_DOWN, VK_DOWN, VK_RETURN});
+    press({VK_F2, VK_DOWN, VK_RETURN});
     type(u"Tie Guan Yin");
     press({VK_RETURN});
     look("renamed");
     tap(cellOnScreen(0, 0));
-    press({VK_F2, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    press({VK_F2, VK_DOWN, VK_DOWN, VK_RETURN});
     look("asks");
     press({VK_RETURN});
     ASSERT_EQ(3u, rows().size()) << "the delete was not confirmed";
@@ -404,7 +397,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     // The second window starts its clock where the device's stood by then.
     const int secondClock = kClockMinutes + static_cast<int>((GetTickCount() - started) / 60000);
     openPresets();
-    noted({VK_F2, VK_DOWN, VK_RETURN});
+    noted({VK_F2, VK_RETURN});
     look("kept");
     press({VK_F2, VK_UP, VK_RETURN});
     ASSERT_FALSE(dialogOpen());

@@ -114,14 +114,24 @@ TEST_F(ShellMenuBar, PopupKeyOpensAboveItselfAfterInitMenuPopupAndTapChooses)
     EXPECT_EQ(kPopupWhite, driver.pixel(x, top));  // gone, the frame repainted
 }
 
+// Opened from the keypad the popup highlights its first item; opened by a tap,
+// none, so Enter then chooses nothing.
 TEST_F(ShellMenuBar, PopupKeysChooseSkippingSeparatorsAndEscapeOrATapOutsideCancels)
 {
     driver.key(VK_F2);
-    driver.key(VK_DOWN);   // Presets...
-    driver.key(VK_DOWN);   // About..., over the separator
+    driver.key(VK_RETURN);  // Presets..., highlighted as the popup opened
+    driver.key(VK_F2);
+    driver.key(VK_DOWN);  // About..., over the separator
     driver.key(VK_RETURN);
-    EXPECT_EQ(std::vector<UINT>{ID_APP_ABOUT}, commands());
+    EXPECT_EQ((std::vector<UINT>{ID_PRESETS, ID_APP_ABOUT}), commands());
     EXPECT_TRUE(received(WM_KEYDOWN).empty());
+
+    tap(rightKey());
+    driver.key(VK_RETURN);
+    EXPECT_NE(nullptr, ui.call([] { return shell::trackingMenu(); })) << "Enter chose in a tapped popup";
+    driver.key(VK_DOWN);  // Presets...
+    driver.key(VK_RETURN);
+    EXPECT_EQ((std::vector<UINT>{ID_PRESETS, ID_APP_ABOUT, ID_PRESETS}), commands());
 
     driver.key(VK_F2);
     driver.key(VK_ESCAPE);
@@ -130,8 +140,8 @@ TEST_F(ShellMenuBar, PopupKeysChooseSkippingSeparatorsAndEscapeOrATapOutsideCanc
     driver.key(VK_F2);
     driver.key(VK_F2);  // the soft key again closes its popup
     tap(leftKey());     // and the bar takes taps again
-    EXPECT_EQ((std::vector<UINT>{ID_APP_ABOUT, ID_TIMER_STARTSTOP}), commands());
-    EXPECT_EQ(4u, received(WM_INITMENUPOPUP).size());
+    EXPECT_EQ((std::vector<UINT>{ID_PRESETS, ID_APP_ABOUT, ID_PRESETS, ID_TIMER_STARTSTOP}), commands());
+    EXPECT_EQ(6u, received(WM_INITMENUPOPUP).size());
 }
 
 TEST_F(ShellMenuBar, SeparatorsAndGreyedItemsAreInert)

@@ -229,5 +229,49 @@ TEST_F(Input, ForegroundFollowsTheDevice)
     EXPECT_EQ(parent, GetForegroundWindow());
 }
 
+// The top-level windows front to back, by name (those the recorder made).
+std::vector<std::string> zOrder(const MessageRecorder& rec, HWND anyTop)
+{
+    std::vector<std::string> names;
+    for (HWND w = GetWindow(anyTop, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (const std::string name = rec.nameOf(w); !name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Owned windows stay in front of their owners whatever comes to the front; a
+// disabled owner (one with a modal dialog) passes the activation to the popup in
+// front of it, an enabled one keeps it.
+TEST_F(Input, OwnedWindowsStayInFrontOfTheirOwner)
+{
+    HWND dialog = rec.create("dialog", WS_POPUP | WS_VISIBLE, {10, 10, 150, 150}, parent);
+    HWND box = rec.create("box", WS_POPUP | WS_VISIBLE, {30, 30, 90, 90}, dialog);
+    HWND other = rec.create("other", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    pumpPending();
+    ASSERT_EQ((std::vector<std::string>{"other", "box", "dialog", "parent"}), zOrder(rec, parent));
+
+    EnableWindow(parent, FALSE);
+    EnableWindow(dialog, FALSE);
+    EXPECT_TRUE(SetForegroundWindow(parent));
+    EXPECT_EQ((std::vector<std::string>{"box", "dialog", "parent", "other"}), zOrder(rec, parent));
+    EXPECT_EQ(box, GetActiveWindow());
+    pumpPending();
+    EXPECT_EQ(box, WindowFromPoint(POINT{60, 60}));
+
+    SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ((std::vector<std::string>{"box", "dialog", "parent", "other"}), zOrder(rec, parent));
+
+    DestroyWindow(box);
+    EnableWindow(dialog, TRUE);
+    EnableWindow(parent, TRUE);
+    SetActiveWindow(other);
+    BringWindowToTop(other);
+    EXPECT_TRUE(SetForegroundWindow(parent));
+    EXPECT_EQ((std::vector<std::string>{"dialog", "parent", "other"}), zOrder(rec, parent));
+    EXPECT_EQ(parent, GetActiveWindow()) << "an enabled owner is activated itself";
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace bt::test {
 namespace {
@@ -86,46 +87,140 @@ TEST_F(Messaging, SendReachesOwnerInsideModalLoop)
     PostMessage(w, WM_APP, 0, 0);
 }
 
-TEST_F(Messaging, SendReachesOwnerInsideMsgWait)
-{
+// A thread that waits in MsgWaitForMultipleObjects with the given mask, notes what
+// the wait returned and whether the sent message had run by then, and then
+// retrieves (PeekMessage), as a caller of the wait does.
+struct WaitingOwner {
+    static constexpr DWORD kPending = 0xDEAD;
+    MessageRecorder* rec;
+    DWORD mask;
     HWND w = nullptr;
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    std::atomic<DWORD> waitResult{0xDEAD};
+    HANDLE ready = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> handled{false};
-    struct Ctx {
-        HWND* w;
-        HANDLE event;
-        std::atomic<DWORD>* result;
-        MessageRecorder* rec;
-        std::atomic<bool>* handled;
-        HANDLE ready;
-    } ctx{&w, event, &waitResult, &rec, &handled, CreateEvent(nullptr, TRUE, FALSE, nullptr)};
-    HANDLE thread = startThread(
-        [](LPVOID p) -> DWORD {
-            auto& c = *static_cast<Ctx*>(p);
-            *c.w = c.rec->create("w", 0, {0, 0, 10, 10});
-            c.rec->answer(*c.w, WM_USER, [&c](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
-                *c.handled = true;
-                return 99;
-            });
-            SetEvent(c.ready);
-            *c.result = MsgWaitForMultipleObjects(1, &c.event, FALSE, INFINITE, QS_POSTMESSAGE);
-            DestroyWindow(*c.w);
-            return 0;
-        },
-        &ctx);
-    WaitForSingleObject(ctx.ready, INFINITE);
+    std::atomic<DWORD> waitResult{kPending};
+    std::atomic<bool> handledWhenWoken{false};
+    std::atomic<LRESULT> sendResult{-1};
+    HANDLE owner = nullptr;
+    HANDLE sending = nullptr;
+
+    WaitingOwner(MessageRecorder& recorder, DWORD wakeMask) : rec(&recorder), mask(wakeMask)
+    {
+        owner = startThread(&WaitingOwner::waitThenRetrieve, this);
+        WaitForSingleObject(ready, INFINITE);
+    }
+    ~WaitingOwner()
+    {
+        for (HANDLE h : {owner, sending}) {
+            WaitForSingleObject(h, INFINITE);
+            CloseHandle(h);
+        }
+        CloseHandle(event);
+        CloseHandle(ready);
+    }
+    void sendFromAnotherThread()
+    {
+        sending = startThread(
+            [](LPVOID p) -> DWORD {
+                auto& o = *static_cast<WaitingOwner*>(p);
+                o.sendResult = SendMessage(o.w, WM_USER, 0, 0);
+                return 0;
+            },
+            this);
+    }
+
+private:
+    static DWORD waitThenRetrieve(LPVOID p)
+    {
+        auto& o = *static_cast<WaitingOwner*>(p);
+        o.w = o.rec->create("w", 0, {0, 0, 10, 10});
+        o.rec->answer(o.w, WM_USER, [&o](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+            o.handled = true;
+            return 99;
+        });
+        SetEvent(o.ready);
+        o.waitResult = MsgWaitForMultipleObjects(1, &o.event, FALSE, INFINITE, o.mask);
+        o.handledWhenWoken = o.handled.load();
+        MSG m;
+        PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);
+        DestroyWindow(o.w);
+        return 0;
+    }
+};
+
+// The wait itself handles nothing: it returns, and the sent message runs when
+// the owner retrieves.
+TEST_F(Messaging, ASendWakesAMsgWaitThatAsksForIt)
+{
+    WaitingOwner o(rec, QS_SENDMESSAGE);
     driver.settle();
-    EXPECT_EQ(99, SendMessage(w, WM_USER, 0, 0));
-    EXPECT_TRUE(handled.load());
+    o.sendFromAnotherThread();
     driver.settle();
-    EXPECT_EQ(0xDEADu, waitResult.load());  // still waiting: a sent message is not a wake-up
-    SetEvent(event);
-    WaitForSingleObject(thread, INFINITE);
-    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waitResult.load());
-    CloseHandle(thread);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0 + 1), o.waitResult.load());
+    EXPECT_FALSE(o.handledWhenWoken.load()) << "the wait handled the sent message itself";
+    EXPECT_EQ(99, o.sendResult.load()) << "the retrieval after the wait did not handle it";
+}
+
+// Without QS_SENDMESSAGE in the mask the sender waits until the owner retrieves.
+TEST_F(Messaging, ASendWaitsWhileTheMsgWaitMaskLeavesItOut)
+{
+    WaitingOwner o(rec, QS_POSTMESSAGE);
+    driver.settle();
+    o.sendFromAnotherThread();
+    driver.settle();
+    EXPECT_EQ(WaitingOwner::kPending, o.waitResult.load()) << "a sent message woke a wait without QS_SENDMESSAGE";
+    EXPECT_FALSE(o.handled.load()) << "the wait handled the sent message itself";
+    EXPECT_EQ(-1, o.sendResult.load());
+    SetEvent(o.event);
+    driver.settle();
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), o.waitResult.load());
+    EXPECT_FALSE(o.handledWhenWoken.load());
+    EXPECT_EQ(99, o.sendResult.load());
+}
+
+// A wait returns for what arrived since the thread last looked at its queue;
+// what a look has seen wakes only a wait with MWMO_INPUTAVAILABLE. A signalled
+// object comes first, as the lower index.
+TEST_F(Messaging, AMsgWaitWakesForNewInputOnly)
+{
+    HWND w = rec.create("w", WS_VISIBLE, {0, 0, 10, 10});
+    pumpPending();
+    const DWORD kInput = WAIT_OBJECT_0;  // no handles: the queue is index 0
+    auto wait = [](DWORD mask, DWORD flags = 0) { return MsgWaitForMultipleObjectsEx(0, nullptr, 0, mask, flags); };
+    auto look = [] {
+        MSG m;
+        PeekMessage(&m, nullptr, WM_USER + 100, WM_USER + 100, PM_NOREMOVE);  // matches nothing here
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrive;
+        DWORD mask;
+    };
+    const Case cases[] = {
+        {"posted", [&] { PostMessage(w, WM_USER, 0, 0); }, QS_POSTMESSAGE},
+        {"paint", [&] { InvalidateRect(w, nullptr, TRUE); }, QS_PAINT},
+        {"timer", [&] { SetTimer(w, 1, 100, nullptr); driver.advance(100); }, QS_TIMER},
+        {"key", [&] { SetFocus(w); driver.key('A'); }, QS_KEY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        look();
+        c.arrive();
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), wait(QS_ALLINPUT & ~c.mask)) << "woke for another kind";
+        EXPECT_EQ(kInput, wait(c.mask)) << "new input did not wake the wait";
+        EXPECT_EQ(kInput, wait(c.mask)) << "the wait itself counted as a look";
+        look();
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), wait(c.mask)) << "input already seen woke the wait";
+        EXPECT_EQ(kInput, wait(c.mask, MWMO_INPUTAVAILABLE));
+        KillTimer(w, 1);
+        pumpPending();
+    }
+    HANDLE event = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+    PostMessage(w, WM_USER, 0, 0);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), MsgWaitForMultipleObjectsEx(1, &event, 0, QS_POSTMESSAGE, 0));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0 + 1), MsgWaitForMultipleObjectsEx(1, &event, 0, QS_POSTMESSAGE, 0));
     CloseHandle(event);
-    CloseHandle(ctx.ready);
+    pumpPending();
 }
 
 TEST_F(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock)

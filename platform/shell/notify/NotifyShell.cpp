@@ -372,6 +372,7 @@ void NotifyShell::relayout()
             placeTopmost(bubble->iconWindow, iconRect(bars, slot++));
         }
     }
+    shell::setTitleIconsShown(slot);
 }
 
 void NotifyShell::onScreenTurned()

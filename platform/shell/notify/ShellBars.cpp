@@ -6,6 +6,7 @@
 
 #include "NotifyShell.h"
 
+#include "platform/shell/Shell.h"
 #include "platform/shell/ShellPaint.h"
 #include "platform/shell/SoftKeyPaint.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char16_t* kStripClass = u"BtNotifySoftKeys";
 constexpr const char16_t* kIconClass = u"BtNotifyIcon";
-constexpr int kIconSize = 16;
 
 void registerClass(const char16_t* name, WNDPROC proc)
 {
@@ -141,12 +141,7 @@ RECT stripKeyRect(const ScreenLayout& bars, std::size_t index)
 
 RECT iconRect(const ScreenLayout& bars, std::size_t slot)
 {
-    const int size = bars.scaleX(kIconSize);
-    const int gap = bars.scaleX(2);
-    const RECT& title = bars.titleBar;
-    const int left = title.left + gap + static_cast<int>(slot) * (size + gap);
-    const int top = title.top + (title.bottom - title.top - bars.scaleY(kIconSize)) / 2;
-    return RECT{left, top, left + size, top + bars.scaleY(kIconSize)};
+    return shell::titleIconSlot(bars, slot);
 }
 
 HWND createSoftKeyStrip()

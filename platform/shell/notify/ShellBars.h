@@ -1,8 +1,9 @@
 // ShellBars.h: the two windows the bubbles put over the shell's bars: the
 // soft-key strip over the menu bar while a bubble with soft keys shows, and
-// one icon per notification at the left of the title bar.
+// one icon per notification in the title bar's icon slots, left of its title
+// (the title bar makes room for as many as are shown).
 //
-// FIXME: these stand in for hooks of the shell's own bars (an icon slot in
+// FIXME: these stand in for hooks of the shell's own bars (an icon drawn by
 // the title bar, a soft-key override of the menu bar); they sit above those
 // bars as topmost windows of the notification thread.
 #pragma once
