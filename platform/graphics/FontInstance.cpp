@@ -35,15 +35,6 @@ int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-FreeType::FreeType() { FT_Init_FreeType(&library); }
-
-FreeType::~FreeType()
-{
-    if (library != nullptr) {
-        FT_Done_FreeType(library);
-    }
-}
-
 FontInstance::FontInstance(std::shared_ptr<FreeType> freeType, FT_Face face, int heightRequest,
                            Synthesis synthesis, std::u16string family)
     : m_freeType(std::move(freeType)), m_face(face), m_synthesis(synthesis), m_family(std::move(family))
@@ -95,6 +86,8 @@ std::unique_ptr<Glyph> FontInstance::render(char32_t codePoint)
 {
     auto glyph = std::make_unique<Glyph>();
     const FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
+    // The hinting target is fixed, as the interpreter is (FreeType.h): never the
+    // desktop's light or LCD hinting.
     if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) {
         return glyph;
     }

@@ -5,6 +5,8 @@
 // glyph, rendered by FreeType once and kept. Safe to use from any thread.
 #pragma once
 
+#include "FreeType.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,19 +15,8 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
-typedef struct FT_LibraryRec_* FT_Library;
 
 namespace bt::gfx {
-
-// The FreeType library, kept alive by every face made from it.
-struct FreeType {
-    FreeType();
-    ~FreeType();
-    FreeType(const FreeType&) = delete;
-    FreeType& operator=(const FreeType&) = delete;
-    FT_Library library = nullptr;
-    std::mutex mutex;  // guards face creation and destruction
-};
 
 struct Glyph {
     int left = 0;     // from the pen position to the first coverage column
