@@ -1,4 +1,5 @@
-// Golden.cpp: exact comparison below the title bar, with a readable first difference.
+// Golden.cpp: exact comparison below the title bar, with a readable first difference
+// and the screen and a difference image written beside the reference.
 #include "tests/support/Golden.h"
 
 #include "platform/host/Device.h"
@@ -34,11 +35,55 @@ int titleBarBottom()
     return work.top;
 }
 
+struct Comparison {
+    int differing = 0;
+    int firstX = -1;
+    int firstY = -1;
+    host::Image difference;  // the reference faded towards white, differing pixels magenta
+};
+
+// Compares rows [top, bottom); rows outside them are left faded and uncounted.
+Comparison compare(const host::Image& expected, const host::Image& actual, int top, int bottom)
+{
+    constexpr uint32_t kDiffering = 0xFF00FF;
+    Comparison result;
+    result.difference = expected;
+    for (int y = 0; y < actual.height; y++) {
+        for (int x = 0; x < actual.width; x++) {
+            uint32_t& out = result.difference.pixels[static_cast<std::size_t>(y) * actual.width + x];
+            const uint32_t reference = expected.at(x, y);
+            const bool compared = y >= top && y < bottom;
+            if (compared && actual.at(x, y) != reference) {
+                if (result.differing++ == 0) {
+                    result.firstX = x;
+                    result.firstY = y;
+                }
+                out = kDiffering;
+                continue;
+            }
+            // A quarter of the reference over white keeps the layout readable under the marks.
+            uint32_t faded = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t channel = (reference >> shift) & 0xFF;
+                faded |= (0xFF - (0xFF - channel) / 4) << shift;
+            }
+            out = faded;
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const std::string& name, int rowsBelow)
 {
     const std::string path = goldenDir + "/" + name + ".png";
+    const std::string actualPath = goldenDir + "/" + name + ".actual.png";
+    const std::string diffPath = goldenDir + "/" + name + ".diff.png";
+    std::error_code ignored;
+    std::filesystem::remove(actualPath, ignored);
+    std::filesystem::remove(diffPath, ignored);
+
     const host::Image actual = screenImage();
     const char* update = std::getenv("BREWTICK_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
@@ -52,35 +97,28 @@ testing::AssertionResult screenMatchesGolden(const std::string& goldenDir, const
     std::string error;
     const auto expected = host::readPngFile(path, &error);
     if (!expected) {
-        return testing::AssertionFailure() << "no reference " << path << " (" << error
-                                           << "); run with BREWTICK_UPDATE_GOLDEN=1 and look at it";
+        host::writePngFile(actualPath, actual);
+        return testing::AssertionFailure() << "no reference " << path << " (" << error << "); the screen is in "
+                                           << actualPath << ": look at it, then run with BREWTICK_UPDATE_GOLDEN=1";
     }
     if (expected->width != actual.width || expected->height != actual.height) {
+        host::writePngFile(actualPath, actual);
         return testing::AssertionFailure() << name << ": screen " << actual.width << " x " << actual.height
-                                           << ", reference " << expected->width << " x " << expected->height;
+                                           << ", reference " << expected->width << " x " << expected->height
+                                           << "; screen in " << actualPath;
     }
-    int differing = 0;
-    int firstX = -1, firstY = -1;
-    for (int y = titleBarBottom(); y < actual.height - rowsBelow; y++) {
-        for (int x = 0; x < actual.width; x++) {
-            if (actual.at(x, y) != expected->at(x, y)) {
-                if (differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-            }
-        }
-    }
-    if (differing == 0) {
+    const Comparison comparison = compare(*expected, actual, titleBarBottom(), actual.height - rowsBelow);
+    if (comparison.differing == 0) {
         return testing::AssertionSuccess();
     }
-    const std::string actualPath = (std::filesystem::current_path() / (name + ".actual.png")).string();
     host::writePngFile(actualPath, actual);
+    host::writePngFile(diffPath, comparison.difference);
     char first[96];
-    std::snprintf(first, sizeof(first), "first at (%d, %d): 0x%06X, reference 0x%06X", firstX, firstY,
-                  actual.at(firstX, firstY), expected->at(firstX, firstY));
-    return testing::AssertionFailure() << name << ": " << differing << " pixels differ, " << first << "; screen in "
-                                       << actualPath;
+    std::snprintf(first, sizeof(first), "first at (%d, %d): 0x%06X, reference 0x%06X", comparison.firstX,
+                  comparison.firstY, actual.at(comparison.firstX, comparison.firstY),
+                  expected->at(comparison.firstX, comparison.firstY));
+    return testing::AssertionFailure() << name << ": " << comparison.differing << " pixels differ, " << first
+                                       << "; screen in " << actualPath << ", differences in " << diffPath;
 }
 
 }  // namespace bt::test

@@ -2,7 +2,9 @@
 //
 // The title bar is left out: its clock shows the time of day. With
 // BREWTICK_UPDATE_GOLDEN=1 the reference is rewritten from the screen instead.
-// A mismatch writes the screen next to the test's working folder for a look.
+// A mismatch writes <name>.actual.png (the screen) and <name>.diff.png (the
+// reference faded, differing pixels in magenta) beside the reference, for a look;
+// a match removes them.
 #pragma once
 
 #include <gtest/gtest.h>
