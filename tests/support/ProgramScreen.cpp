@@ -3,10 +3,11 @@
 
 #include "app/TeaTimerApp.h"
 #include "platform/host/Device.h"
+#include "platform/shell/SoftKeyPaint.h"
 #include "res/resource.h"
 #include "ui/MainFrame.h"
 
-
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -33,6 +34,50 @@ std::vector<HWND> directChildren(HWND parent)
     return children;
 }
 
+// The left half of a bar of this size, row by row, read through pixelAt(x, y).
+template <typename PixelAt>
+std::vector<uint32_t> leftKeyPixels(const Rect& bar, PixelAt pixelAt)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bar.height; y++) {
+        for (int x = 0; x < bar.width / 2; x++) {
+            pixels.push_back(pixelAt(x, y) & 0xFFFFFF);
+        }
+    }
+    return pixels;
+}
+
+// The left key of a bar of this size labelled `label`, drawn by the shell's own
+// painter into memory: the screen's key shows that label when its pixels are these.
+std::vector<uint32_t> leftKeyAsTheShellDraws(const Rect& bar, const std::u16string& label)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bar.width;
+    info.bmiHeader.biHeight = -bar.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(NULL);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    std::vector<uint32_t> pixels;
+    if (dc != NULL && bitmap != NULL && bits != nullptr) {
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        shell::paintSoftKeys(dc, RECT{0, 0, bar.width, bar.height}, {shell::SoftKey{label}}, -1);
+        const auto* row = static_cast<const uint32_t*>(bits);
+        pixels = leftKeyPixels(bar, [&](int x, int y) { return row[static_cast<size_t>(y) * bar.width + x]; });
+        SelectObject(dc, old);
+    }
+    if (bitmap != NULL) {
+        DeleteObject(bitmap);
+    }
+    if (dc != NULL) {
+        DeleteDC(dc);
+    }
+    return pixels;
+}
+
 }  // namespace
 
 ProgramScreen::ProgramScreen()
@@ -56,7 +101,6 @@ ProgramScreen::ProgramScreen()
             m_labelTime = child;
         }
     }
-    m_startKey = leftSoftKeyPixels();
 }
 
 Rect ProgramScreen::inView(HWND hwnd) const
@@ -91,37 +135,22 @@ FontInfo ProgramScreen::font(HWND hwnd)
     return {static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight)};
 }
 
-std::vector<uint32_t> ProgramScreen::leftSoftKeyPixels() const
+std::u16string ProgramScreen::softKey() const
 {
     const CMainFrame* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     if (pFrame == nullptr || pFrame->m_hwndMenuBar == NULL || !IsWindowVisible(pFrame->m_hwndMenuBar)) {
-        return {};
-    }
-    const Rect bar = onScreen(pFrame->m_hwndMenuBar);
-    std::vector<uint32_t> pixels;
-    const host::Framebuffer& fb = host::Device::instance().screen();
-    for (int y = bar.y; y < bar.y + bar.height; y++) {
-        for (int x = bar.x; x < bar.x + bar.width / 2; x++) {
-            pixels.push_back(fb.pixel(x, y));
-        }
-    }
-    return pixels;
-}
-
-std::u16string ProgramScreen::softKey() const
-{
-    const std::vector<uint32_t> now = leftSoftKeyPixels();
-    if (now.empty()) {
         return u"<no soft key>";
     }
-    if (now == m_startKey) {
-        return u"Start";
+    const Rect bar = onScreen(pFrame->m_hwndMenuBar);
+    const std::vector<uint32_t> shown = leftKeyPixels(bar, [&](int x, int y) {
+        return host::Device::instance().screen().pixel(bar.x + x, bar.y + y);
+    });
+    for (const char16_t* label : {u"Start", u"Stop"}) {
+        if (shown == leftKeyAsTheShellDraws(bar, label)) {
+            return label;
+        }
     }
-    // The first other look is taken as "Stop"; any third look is neither.
-    if (m_stopKey.empty()) {
-        m_stopKey = now;
-    }
-    return now == m_stopKey ? u"Stop" : u"<neither Start nor Stop>";
+    return u"<neither Start nor Stop>";
 }
 
 POINT ProgramScreen::barColumn(int x) const

@@ -8,9 +8,7 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace bt::test {
 
@@ -49,9 +47,8 @@ public:
 
     std::u16string timeText() const { return text(m_labelTime); }
     FontInfo timeFont() const { return font(m_labelTime); }
-    // The left soft key as the screen shows it: "Start" while it looks as it did
-    // when the program came up (the idle golden image pins that look), "Stop" for
-    // the one other look it may take (the counting golden pins that).
+    // The left soft key's label as the screen shows it: "Start" or "Stop" when its
+    // pixels are exactly the shell's key with that label, else a text naming neither.
     std::u16string softKey() const;
 
     // Screen position of the middle of cell k (1-based) of the minutes bar,
@@ -66,10 +63,6 @@ public:
     int selectedPreset() const;
 
 private:
-    std::vector<uint32_t> leftSoftKeyPixels() const;
-
-    std::vector<uint32_t> m_startKey;
-    mutable std::vector<uint32_t> m_stopKey;
     HWND m_frame = NULL;
     HWND m_view = NULL;
     HWND m_labelType = NULL;
