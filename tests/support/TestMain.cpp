@@ -1,16 +1,27 @@
 // TestMain.cpp: the entry of every test process.
 //
-// Each process gets its own temporary device data folder (the registry store
-// lives there), removed at exit unless BREWTICK_KEEP_TEST_DATA is set.
+// One selected case runs here, in its own temporary device data folder (the
+// registry store lives there), removed at exit unless BREWTICK_KEEP_TEST_DATA is
+// set. More than one run each in a process of their own (CaseProcesses.h).
+#include "tests/support/CaseProcesses.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv, argv + argc);
     testing::InitGoogleTest(&argc, argv);
+    if (!GTEST_FLAG_GET(list_tests)) {
+        const std::vector<std::string> cases = bt::test::selectedCases();
+        if (cases.size() > 1) {
+            return bt::test::runCasesInOwnProcesses(cases, arguments);
+        }
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "brewtick-test-XXXXXX").string();
     const char* dir = mkdtemp(pattern.data());
     if (dir == nullptr) {
