@@ -76,6 +76,9 @@ struct VersionCase {
     DWORD form;
 };
 
+// Its name, in failure messages and in the names ctest shows.
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+
 class ProgramAlarmForm : public ProgramAlarm, public testing::WithParamInterface<VersionCase> {};
 
 TEST_P(ProgramAlarmForm, BehindAnotherProgramABubbleOffersOpenAndHide)

@@ -115,6 +115,9 @@ struct LengthCase {
     const char16_t* afterOneSecond;
 };
 
+// Its name, in failure messages and in the names ctest shows.
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
 class ProgramCountdownLength : public ProgramTest, public testing::WithParamInterface<LengthCase> {
     void beforeStart() override { seedPresets(GetParam().store); }
 };

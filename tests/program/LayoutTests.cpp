@@ -13,6 +13,9 @@ struct LayoutCase {
     FontInfo normal, bold;
 };
 
+// Its name, in failure messages and in the names ctest shows.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 host::Profile profileOf(int width, int height, int dpi)
 {
     host::Profile profile;
