@@ -35,18 +35,13 @@ else
 fi
 targets=${*:-$all_targets}
 
-# A tree whose top level does not add fuzz/ yet gets it through a project hook.
-hook=
-if ! grep -q 'add_subdirectory(fuzz)' "$root/CMakeLists.txt"; then
-    hook="-DCMAKE_PROJECT_INCLUDE=$root/fuzz/Standalone.cmake"
-fi
 mkdir -p "$build"
 # Coverage instrumentation on every library, not only the fuzz executables;
 # assertions stay on.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DBREWTICK_FUZZ=ON -DBREWTICK_SANITIZE="$sanitize" \
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -O1" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" \
-    $hook >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+    >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 executables=
 for target in $targets; do
     executables="$executables fuzz_$target"
