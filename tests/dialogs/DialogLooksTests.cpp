@@ -223,6 +223,41 @@ TEST_P(DialogsLooks, TheLinkIsUnderlinedAndOnTheScreen)
     EXPECT_GE(longestRun, (ink.right - ink.left + 1) * 9 / 10) << "no row runs under the whole text";
 }
 
+// With every row deleted the list says so in its text colour, centred, its first
+// line 8 logical pixels under the header.
+TEST_P(DialogsLooks, AnEmptyPresetListSaysSoCentredUnderItsHeader)
+{
+    startProgram({{u"Green", 3}}, GetParam());
+    openPresets();
+    tapRow(0);
+    remove();
+    answer(IDYES);
+    ASSERT_TRUE(rows().empty());
+
+    RECT client;
+    GetClientRect(list(), &client);
+    const HWND header = reinterpret_cast<HWND>(SendMessage(list(), LVM_GETHEADER, 0, 0));
+    RECT headerRect;
+    GetWindowRect(header, &headerRect);
+    MapWindowPoints(NULL, list(), reinterpret_cast<POINT*>(&headerRect), 2);
+    const uint32_t text = rgbOf(GetSysColor(COLOR_WINDOWTEXT));
+    int top = -1, left = client.right, right = -1;
+    for (int y = headerRect.bottom; y < client.bottom; y++) {
+        for (int x = 0; x < client.right; x++) {
+            if (clientPixel(list(), x, y) == text) {
+                top = top < 0 ? y : top;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(top, 0) << "no message in the empty list";
+    EXPECT_GE(top - headerRect.bottom, scaled(8));
+    EXPECT_LE(top - headerRect.bottom, scaled(11)) << "a glyph's top sits at most a few rows into its line";
+    // The ink's middle, not the text box's: the outer glyphs' bearings differ a little.
+    EXPECT_LE(std::abs(left + right - (client.right - 1)), scaled(4)) << "not centred";
+}
+
 TEST_P(DialogsLooks, ScreensMatchTheirGoldenImages)
 {
     startProgram({{u"Green", 3}, {u"Oolong", 6}, {u"Milk & Honey", 11}}, GetParam());

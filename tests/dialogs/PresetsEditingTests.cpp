@@ -57,6 +57,11 @@ const Scenario kScenarios[] = {
      {{Act::TapRow, 0}, {Act::Delete}, {Act::Yes}, {Act::New}, {Act::Type, 0, u"Matcha"}, {Act::Enter},
       {Act::TapRow, 0}, {Act::Rename}, {Act::Type, 0, u"Sencha"}, {Act::Enter}, {Act::New}, {Act::Escape}},
      {{u"Sencha", u"6"}, {u"Assam", u"11"}, {u"Matcha", u"3"}}, End::Cancel, kThree},
+    // OK on an empty list leaves the store's key with no values, not a missing key.
+    {"DeletingEveryPresetEmptiesTheStore", kThree,
+     {{Act::TapRow, 0}, {Act::Delete}, {Act::Yes}, {Act::TapRow, 0}, {Act::Delete}, {Act::Yes}, {Act::TapRow, 0},
+      {Act::Delete}, {Act::Yes}},
+     {}, End::Ok, {}},
     {"RowsABCBecomeThePresetsInOrder", {},
      {{Act::TapRow, 0}, {Act::Delete}, {Act::Yes}, {Act::New}, {Act::Type, 0, u"A"}, {Act::Enter}, {Act::New},
       {Act::Type, 0, u"B"}, {Act::Enter}, {Act::New}, {Act::Type, 0, u"C"}, {Act::Enter}},
