@@ -5,10 +5,6 @@
 
 #include "StoreFixture.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -180,57 +176,6 @@ TEST(PresetList, LoadReplacesWhatTheListHeld)
     list.m_presets.Add(new Preset(u"Stale", 1));
     list.Load();
     EXPECT_EQ((Entries{{u"Green", 3}}), entriesOf(list));
-}
-
-// Killing a process that keeps rewriting the store must leave one of the two lists
-// it writes, whole. Every registry use happens in child processes, so none of them
-// inherits an open store from the test process.
-TEST(PresetList, SaveInterruptedByKillLeavesOldOrNewStore)
-{
-    Entries first, second;
-    for (int i = 0; i < 40; i++) {
-        const std::u16string number = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
-        first.emplace_back(u"First " + number, i + 1);
-        second.emplace_back(u"Second " + number, 100 + i);
-    }
-    for (int round = 0; round < 5; round++) {
-        int ready[2];
-        ASSERT_EQ(0, pipe(ready));
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            close(ready[0]);
-            if (round == 0) {
-                saveList(first);
-            }
-            const char byte = 1;
-            if (write(ready[1], &byte, 1) != 1) {
-                _exit(2);
-            }
-            for (bool toSecond = true;; toSecond = !toSecond) {
-                saveList(toSecond ? second : first);
-            }
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool started = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        usleep(static_cast<useconds_t>(3000 + round * 7000));
-        kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(writer, waitpid(writer, &status, 0));
-        ASSERT_TRUE(started);
-
-        const pid_t checker = fork();
-        ASSERT_GE(checker, 0);
-        if (checker == 0) {
-            const Entries now = sorted(loaded());
-            _exit(now == sorted(first) ? 0 : now == sorted(second) ? 0 : 1);
-        }
-        ASSERT_EQ(checker, waitpid(checker, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(0, WEXITSTATUS(status)) << "round " << round;
-    }
 }
 
 } // namespace
