@@ -214,7 +214,7 @@ void DesktopBus::waitForWork()
 
 sd_bus_message* DesktopBus::call(sd_bus_message* message, const char* what)
 {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // all empty, as SD_BUS_ERROR_NULL (a C compound literal) makes it
     sd_bus_message* reply = nullptr;
     const int r = sd_bus_call(m_bus, message, kCallTimeoutUs, &error, &reply);
     if (r < 0) {
