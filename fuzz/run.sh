@@ -14,6 +14,7 @@
 # fuzz/corpus/<target> is only read. BREWTICK_FUZZ_SANITIZE picks the
 # sanitizers (address+undefined by default). A finding replays in the normal
 # build: BREWTICK_FUZZ_CORPUS=<folder with <target>/crash-...> fuzz_corpus_tests
+# Exits nonzero when a target found a crash in this run or did not run to its end.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,11 +58,14 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 if [ $merge -eq 1 ]; then
     for target in $targets; do
         # Edges only, not hit counts: keeps the committed corpus small.
-        TMPDIR="$scratch" "$build/fuzz_$target" -set_cover_merge=1 -use_counters=0 "$root/fuzz/corpus/$target" "$build/work/$target/corpus"
+        TMPDIR="$scratch" "$build/fuzz/fuzz_$target" -set_cover_merge=1 -use_counters=0 "$root/fuzz/corpus/$target" "$build/work/$target/corpus"
     done
     exit 0
 fi
 
+# Artifacts of earlier runs stay for a look; only this run's count against it.
+stamp="$scratch/started"
+touch "$stamp"
 pids=
 for target in $targets; do
     work="$build/work/$target"
@@ -71,10 +75,11 @@ for target in $targets; do
         status=0
         dict=
         [ -f "$root/fuzz/$target.dict" ] && dict="-dict=$root/fuzz/$target.dict"
-        TMPDIR="$scratch" "$build/fuzz_$target" -fork="$workers" -ignore_crashes=1 -timeout=10 \
+        TMPDIR="$scratch" "$build/fuzz/fuzz_$target" -fork="$workers" -ignore_crashes=1 -timeout=10 \
             -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
             $dict "$work/corpus" "$root/fuzz/corpus/$target" >"$work/log" 2>&1 || status=$?
         echo "$target: finished with status $status" >>"$work/log"
+        echo "$status" >"$work/status"
     ) &
     pids="$pids $!"
 done
@@ -82,10 +87,18 @@ for pid in $pids; do
     wait "$pid" || true
 done
 
+failed=0
 for target in $targets; do
     work="$build/work/$target"
     echo "== $target"
     grep -E '^#[0-9]+: cov:' "$work/log" | tail -n 1 || true
     grep -E 'stat::|finished with' "$work/log" || true
-    echo "crash artifacts: $(find "$work/artifacts" -type f | wc -l) in $work/artifacts"
+    found=$(find "$work/artifacts" -type f -newer "$stamp" | wc -l)
+    echo "crash artifacts of this run: $found in $work/artifacts"
+    # A target that did not run, or stopped on its own, fails the run as a crash does.
+    if [ "$found" -ne 0 ] || [ "$(cat "$work/status" 2>/dev/null || echo missing)" != 0 ]; then
+        echo "$target: FAILED (log: $work/log)"
+        failed=1
+    fi
 done
+exit $failed
