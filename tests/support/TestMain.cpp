@@ -2,11 +2,13 @@
 //
 // One selected case runs here, in its own temporary device data folder (the
 // registry store lives there), removed at exit unless BREWTICK_KEEP_TEST_DATA is
-// set. More than one run each in a process of their own (CaseProcesses.h).
+// set; then its path is the last line on stderr. More than one selected case run
+// each in a process of their own (CaseProcesses.h).
 #include "tests/support/CaseProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     if (std::getenv("BREWTICK_KEEP_TEST_DATA") == nullptr) {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    } else {
+        std::fprintf(stderr, "test data kept in %s\n", dir);
     }
     return result;
 }
