@@ -54,7 +54,8 @@ void bt::kernel::failThreadCreations(unsigned count)
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                     DWORD dwCreationFlags, LPDWORD lpThreadId)
 {
-    if (lpStartAddress == nullptr || (dwCreationFlags & ~static_cast<DWORD>(CREATE_SUSPENDED)) != 0) {
+    constexpr DWORD kKnownFlags = CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION;
+    if (lpStartAddress == nullptr || (dwCreationFlags & ~kKnownFlags) != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -123,6 +123,31 @@ TEST(KernelThreadTest, CreateThreadRejectsBadArguments)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+TEST(KernelThreadTest, StackReservationFlagIsAccepted)
+{
+    for (const DWORD flags : {DWORD{STACK_SIZE_PARAM_IS_A_RESERVATION},
+                              DWORD{STACK_SIZE_PARAM_IS_A_RESERVATION | CREATE_SUSPENDED}}) {
+        SCOPED_TRACE(flags);
+        std::atomic<bool> ran{false};
+        const HANDLE thread = startThread(
+            [&] {
+                ran = true;
+                return DWORD{5};
+            },
+            flags);
+        ASSERT_NE(thread, nullptr);
+        if ((flags & CREATE_SUSPENDED) != 0) {
+            EXPECT_EQ(ResumeThread(thread), 1u);
+        }
+        ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+        EXPECT_TRUE(ran.load());
+        DWORD code = 0;
+        ASSERT_TRUE(GetExitCodeThread(thread, &code));
+        EXPECT_EQ(code, 5u);
+        CloseHandle(thread);
+    }
+}
+
 TEST(KernelThreadTest, InjectedCreationFailuresComeFirstThenThreadsAgain)
 {
     std::atomic<int> runs{0};

@@ -25,6 +25,7 @@ typedef LPTHREAD_START_ROUTINE PTHREAD_START_ROUTINE;
 
 #define STILL_ACTIVE 259
 #define CREATE_SUSPENDED 0x00000004
+#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
 
 #define EVENT_PULSE 1
 #define EVENT_RESET 2
@@ -39,7 +40,8 @@ BOOL ResetEvent(HANDLE hEvent);
 // Releases the waiters present now (one for an auto-reset event) and leaves the event not set.
 BOOL PulseEvent(HANDLE hEvent);
 
-// Threads. dwCreationFlags is 0 or CREATE_SUSPENDED; the stack size is ignored.
+// Threads. dwCreationFlags is 0, CREATE_SUSPENDED and/or STACK_SIZE_PARAM_IS_A_RESERVATION;
+// the stack size, a commit or a reservation, is ignored.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, DWORD dwStackSize,
                     LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
                     LPDWORD lpThreadId);
