@@ -6,6 +6,9 @@
 #include <afx.h>
 #include <afxtempl.h>
 
+// The longest preset name: the registry keeps value names of up to 255 characters.
+const int cchMaxPresetName = 255;
+
 // One kind of tea: its name (also its registry value name) and steeping minutes.
 struct Preset
 {

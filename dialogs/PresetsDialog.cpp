@@ -199,7 +199,14 @@ void CPresetsDialog::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
 
     const int nRow = pDispInfo->item.iItem;
+    // The registry keeps names of at most cchMaxPresetName characters: a longer
+    // name is cut to that here, where it shows, or Save could not keep the preset.
+    CString strName(pDispInfo->item.pszText != NULL ? pDispInfo->item.pszText : _T(""));
     LPCTSTR pszText = pDispInfo->item.pszText;
+    if (strName.GetLength() > cchMaxPresetName) {
+        strName = strName.Left(cchMaxPresetName);
+        pszText = strName;
+    }
     Preset* pPreset = (Preset*)m_list.GetItemData(nRow);
 
     if (pPreset != NULL) {

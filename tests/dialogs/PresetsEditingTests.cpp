@@ -33,7 +33,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 
 const std::vector<Preset> kThree = {{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}};
 const std::vector<Row> kThreeRows = {{u"Green", u"3"}, {u"Oolong", u"6"}, {u"Assam", u"11"}};
-const std::u16string kLongest(260, u'x');  // the list's limit on a label
+const std::u16string kLongest(255, u'x');  // the store's limit on a name
 
 const Scenario kScenarios[] = {
     {"NewNamedGoesLastWithThreeMinutes", kThree, {{Act::New}, {Act::Type, 0, u"Sencha"}, {Act::Enter}},
@@ -100,7 +100,7 @@ const Scenario kScenarios[] = {
     {"CharactersOutsideTheBasicPlane", kThree, {{Act::New}, {Act::Type, 0, u"Tea \U0001F375 \U00020BB7"}, {Act::Enter}},
      {{u"Green", u"3"}, {u"Oolong", u"6"}, {u"Assam", u"11"}, {u"Tea \U0001F375 \U00020BB7", u"3"}}, End::Ok,
      {{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}, {u"Tea \U0001F375 \U00020BB7", 3}}},
-    {"NamesStopAtTheListsLimit", {{u"Green", 3}}, {{Act::New}, {Act::Type, 0, kLongest + u"yyyy"}, {Act::Enter}},
+    {"NamesStopAtTheStoresLimit", {{u"Green", 3}}, {{Act::New}, {Act::Type, 0, kLongest + u"yyyyyyyyy"}, {Act::Enter}},
      {{u"Green", u"3"}, {kLongest, u"3"}}, End::Ok, {{u"Green", 3}, {kLongest, 3}}},
     {"WhitespaceIsKept", {{u"Green", 3}}, {{Act::New}, {Act::Type, 0, u"  Pu-erh "}, {Act::Enter}},
      {{u"Green", u"3"}, {u"  Pu-erh ", u"3"}}, End::Ok, {{u"Green", 3}, {u"  Pu-erh ", 3}}},
