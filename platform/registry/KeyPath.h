@@ -9,8 +9,8 @@ namespace bt::registry {
 
 // Longest key name the handheld accepts, in characters.
 inline constexpr std::size_t kMaxKeyNameLength = 255;
-// Longest value name, in characters.
-inline constexpr std::size_t kMaxValueNameLength = 16383;
+// Longest value name the handheld accepts, in characters.
+inline constexpr std::size_t kMaxValueNameLength = 255;
 
 // The names along a path; a null or empty path is no names at all (the key
 // itself). One trailing backslash is allowed. nullopt for a leading or doubled

@@ -116,12 +116,10 @@ LONG openPath(HKEY parent, LPCWSTR subKey, Missing missing, PHKEY result, LPDWOR
 
 } // namespace
 
+// A null or empty subkey opens the key itself, as RegOpenKeyEx does.
 LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
                     PHKEY phkResult, LPDWORD lpdwDisposition)
 {
-    if (lpSubKey == nullptr) {
-        return ERROR_INVALID_PARAMETER;
-    }
     return openPath(hKey, lpSubKey, Missing::Create, phkResult, lpdwDisposition);
 }
 

@@ -40,6 +40,20 @@ TEST(RegistryKeys, CreateMakesEveryMissingLevelAndReportsDisposition)
     EXPECT_NE(self, relative);
     EXPECT_EQ(queryValue(self, u"Black").data, dwordBytes(4));
     EXPECT_EQ(RegCloseKey(self), ERROR_SUCCESS);
+
+    // Creating with a null or empty subkey opens the key itself, and creates nothing.
+    for (const char16_t* none : {static_cast<const char16_t*>(nullptr), u""}) {
+        SCOPED_TRACE(none == nullptr ? "null subkey" : "empty subkey");
+        HKEY same = nullptr;
+        DWORD disposition = 0;
+        ASSERT_EQ(RegCreateKeyEx(relative, none, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &same, &disposition),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(disposition, DWORD{REG_OPENED_EXISTING_KEY});
+        EXPECT_NE(same, relative);
+        EXPECT_EQ(queryValue(same, u"Black").data, dwordBytes(4));
+        EXPECT_TRUE(subKeyNames(same).empty());
+        EXPECT_EQ(RegCloseKey(same), ERROR_SUCCESS);
+    }
     EXPECT_EQ(RegCloseKey(relative), ERROR_SUCCESS);
 }
 

@@ -83,6 +83,20 @@ TEST(RegistryValues, QueryErrorsAndOverwrites)
     EXPECT_EQ(queryValue(key.get(), u"Black").status, ERROR_FILE_NOT_FOUND);
 }
 
+TEST(RegistryValues, ValueNamesOverTwoHundredFiftyFiveCharactersAreRefused)
+{
+    Key key(HKEY_CURRENT_USER, u"Software\\Names");
+    const std::u16string longest(255, u'n');
+    const std::u16string tooLong(256, u'n');
+    ASSERT_EQ(setDword(key.get(), longest, 1), ERROR_SUCCESS);
+    EXPECT_EQ(setDword(key.get(), tooLong, 2), ERROR_INVALID_PARAMETER);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key.get(), tooLong.c_str(), nullptr, nullptr, nullptr, &size), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteValue(key.get(), tooLong.c_str()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(valueNames(key.get()), std::vector<std::u16string>{longest});
+    EXPECT_EQ(queryValue(key.get(), longest).data, dwordBytes(1));
+}
+
 TEST(RegistryValues, EnumerationKeepsCreationOrderAcrossOverwriteAndDelete)
 {
     Key key(HKEY_CURRENT_USER, u"Software\\Order");
@@ -160,7 +174,7 @@ TEST(RegistryValues, EnumerationByIndexAnswersWhatIsThereNowInAnyOrderOfCalls)
 TEST(RegistryValues, EnumValueBufferRules)
 {
     Key key(HKEY_CURRENT_USER, u"Software\\Enum");
-    const std::u16string longest(16383, u'n');
+    const std::u16string longest(255, u'n');
     ASSERT_EQ(setValue(key.get(), u"Black", REG_SZ, bytesOf(u"Wave", true)), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.get(), longest, 7), ERROR_SUCCESS);
 
@@ -174,12 +188,12 @@ TEST(RegistryValues, EnumValueBufferRules)
         {0, 6, ERROR_SUCCESS, 5},       // "Black" and its terminator fit exactly
         {0, 5, ERROR_MORE_DATA, 5},     // no room for the terminator
         {0, 1, ERROR_MORE_DATA, 1},
-        {1, 16384, ERROR_SUCCESS, 16383},
-        {1, 16383, ERROR_MORE_DATA, 16383},
-        {2, 16384, ERROR_NO_MORE_ITEMS, 16384},
-        {1000, 16384, ERROR_NO_MORE_ITEMS, 16384},
+        {1, 256, ERROR_SUCCESS, 255},
+        {1, 255, ERROR_MORE_DATA, 255},
+        {2, 256, ERROR_NO_MORE_ITEMS, 256},
+        {1000, 256, ERROR_NO_MORE_ITEMS, 256},
     };
-    std::u16string buffer(16384, u'?');
+    std::u16string buffer(256, u'?');
     for (const NameCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "index " << c.index << " capacity " << c.capacity);
         DWORD length = c.capacity;
@@ -192,7 +206,7 @@ TEST(RegistryValues, EnumValueBufferRules)
     }
 
     // Data: null buffer asks the size; a short buffer says how much is needed.
-    DWORD length = 16384;
+    DWORD length = 256;
     DWORD type = 0;
     DWORD size = 0;
     EXPECT_EQ(RegEnumValue(key.get(), 0, buffer.data(), &length, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
@@ -200,12 +214,12 @@ TEST(RegistryValues, EnumValueBufferRules)
     EXPECT_EQ(size, 10u);
     std::vector<std::uint8_t> data(4);
     size = 4;
-    length = 16384;
+    length = 256;
     EXPECT_EQ(RegEnumValue(key.get(), 0, buffer.data(), &length, nullptr, nullptr, data.data(), &size),
               ERROR_MORE_DATA);
     EXPECT_EQ(size, 10u);
     data.resize(10);
-    length = 16384;
+    length = 256;
     EXPECT_EQ(RegEnumValue(key.get(), 0, buffer.data(), &length, nullptr, nullptr, data.data(), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(data, bytesOf(u"Wave", true));
