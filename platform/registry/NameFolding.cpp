@@ -1,26 +1,33 @@
-// NameFolding.cpp: full case folding through ICU.
+// NameFolding.cpp: simple case folding through ICU, with a shortcut for ASCII.
 #include "NameFolding.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
-
-#include <cassert>
+#include <unicode/utf16.h>
 
 namespace bt::registry {
 
 std::u16string foldName(std::u16string_view name)
 {
-    if (name.empty()) {
-        return {};
+    std::u16string folded;
+    folded.reserve(name.size());
+    const auto length = static_cast<int32_t>(name.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        // An unpaired surrogate comes out as itself and folds to itself.
+        U16_NEXT(name.data(), i, length, c);
+        if (c < 0x80) {
+            folded.push_back(static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c));
+            continue;
+        }
+        const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        if (U_IS_BMP(f)) {
+            folded.push_back(static_cast<char16_t>(f));
+        } else {
+            folded.push_back(U16_LEAD(f));
+            folded.push_back(U16_TRAIL(f));
+        }
     }
-    // Full folding expands a code point to at most three.
-    std::u16string folded(name.size() * 3, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), name.data(),
-                                         static_cast<int32_t>(name.size()), U_FOLD_CASE_DEFAULT, &status);
-    assert(U_SUCCESS(status));
-    folded.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return U_SUCCESS(status) ? folded : std::u16string(name);
+    return folded;
 }
 
 } // namespace bt::registry

@@ -35,8 +35,11 @@ std::vector<std::uint8_t> foldedBytes(std::u16string_view name)
     return nameBytes(foldName(name));
 }
 
+// Version 1: names folded by simple case folding. Stores of version 0 folded
+// them fully; attach folds them again.
+constexpr int kSchemaVersion = 1;
+
 constexpr const char* kSchema = R"sql(
-BEGIN IMMEDIATE;
 CREATE TABLE IF NOT EXISTS keys(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
@@ -58,60 +61,177 @@ CREATE INDEX IF NOT EXISTS keys_order ON keys(parent, id);
 INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, x'', x'');
 )sql";
 
-} // namespace
-
-Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
+int queryInt(sqlite3* db, const char* sql, int& answer)
 {
-    int rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            answer = sqlite3_column_int(statement, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Recomputes the folded column of every row of table (keys or vals).
+int refold(sqlite3* db, const std::string& table)
+{
+    std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> rows;
+    {
+        Statement select(db, "SELECT id, name FROM " + table);
+        if (!select.valid()) {
+            return SQLITE_ERROR;
+        }
+        Statement::Use use(select);
+        int rc = SQLITE_ROW;
+        while ((rc = use.step()) == SQLITE_ROW) {
+            rows.emplace_back(use.integer(0), use.blob(1));
+        }
+        if (rc != SQLITE_DONE) {
+            return rc;
+        }
+    }
+    Statement update(db, "UPDATE " + table + " SET folded = ?1 WHERE id = ?2");
+    if (!update.valid()) {
+        return SQLITE_ERROR;
+    }
+    for (const auto& [id, name] : rows) {
+        Statement::Use use(update);
+        const int rc = use.bind(1, foldedBytes(nameFromBytes(name))).bind(2, id).step();
+        if (rc != SQLITE_DONE) {
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+enum class Schema { Current, Missing };
+
+int schemaState(sqlite3* db, Schema& state)
+{
+    int version = -1;
+    int objects = 0;
+    int rc = queryInt(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) {
+        rc = queryInt(db,
+                      "SELECT count(*) FROM sqlite_schema WHERE name IN ('keys', 'vals', 'vals_order', 'keys_order')",
+                      objects);
+    }
+    state = version == kSchemaVersion && objects == 4 ? Schema::Current : Schema::Missing;
+    return rc;
+}
+
+// Creates what is missing and brings an older store to this version, inside the
+// caller's transaction.
+int upgradeSchema(sqlite3* db)
+{
+    int version = -1;
+    int rc = queryInt(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) {
+    if (rc == SQLITE_OK && version < kSchemaVersion) {
+        rc = refold(db, "keys");
+        if (rc == SQLITE_OK) {
+            rc = refold(db, "vals");
+        }
+    }
+    if (rc == SQLITE_OK) {
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        rc = sqlite3_exec(db, setVersion.c_str(), nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+StoreError attachError(int rc)
+{
+    const int primary = rc & 0xFF;
+    // A plain SQL error here means columns or tables of another shape.
+    const bool foreign = primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return foreign ? StoreError::Foreign : StoreError::Fault;
+}
+
+} // namespace
+
+// Every prepared statement of the store: attach refuses a store where one fails.
+struct RegistryStore::StatementSpec {
+    Statement RegistryStore::*member;
+    const char* sql;
+};
+
+std::span<const RegistryStore::StatementSpec> RegistryStore::statements()
+{
+    static const StatementSpec kStatements[] = {
+        {&RegistryStore::m_findChild, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
+        {&RegistryStore::m_createChild, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"},
+        {&RegistryStore::m_existing, "SELECT id FROM keys WHERE id = ?1"},
+        {&RegistryStore::m_deleteKey, "DELETE FROM keys WHERE id = ?1 AND id <> 1"},
+        {&RegistryStore::m_value, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2"},
+        {&RegistryStore::m_setValue,
+         "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+         "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"},
+        {&RegistryStore::m_deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"},
+        {&RegistryStore::m_valueAt, "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"},
+        {&RegistryStore::m_subKeyAt, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"},
+        {&RegistryStore::m_keyCounts, "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"},
+        {&RegistryStore::m_valueCounts,
+         "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) FROM vals WHERE key = ?1"},
+        {&RegistryStore::m_valueAfter,
+         "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"},
+        {&RegistryStore::m_subKeyAfter, "SELECT id, name FROM keys WHERE parent = ?1 AND id > ?2 ORDER BY id LIMIT 1"},
+    };
+    return kStatements;
+}
+
+Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
+{
+    // A store already complete is only read, so opening does not wait for another
+    // process's write lock. Otherwise the upgrade and the check of every statement
+    // share one transaction: a store refused is set aside with the bytes it had.
+    Schema state = Schema::Missing;
+    int rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = schemaState(db, state);
+    }
+    if (rc == SQLITE_OK && state == Schema::Missing) {
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = upgradeSchema(db);
+        }
+    }
+    const auto undo = [db] {
         if (!sqlite3_get_autocommit(db)) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        const int primary = rc & 0xFF;
-        // A plain SQL error here means columns or tables of another shape.
-        const bool foreign = primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-        return foreign ? StoreError::Foreign : StoreError::Fault;
+    };
+    if (rc != SQLITE_OK) {
+        undo();
+        return attachError(rc);
     }
     std::unique_ptr<RegistryStore> store(new RegistryStore(db));
-    for (const Statement* statement :
-         {&store->m_findChild, &store->m_createChild, &store->m_existing, &store->m_deleteKey, &store->m_value,
-          &store->m_setValue, &store->m_deleteValue, &store->m_valueAt, &store->m_subKeyAt, &store->m_keyCounts,
-          &store->m_valueCounts}) {
-        if (!statement->valid()) {
+    for (const StatementSpec& spec : statements()) {
+        if (!((*store).*spec.member).valid()) {
             store->m_db = nullptr;
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            undo();
             return StoreError::Foreign;
         }
     }
-    if (!store->exec("COMMIT")) {
+    if (state == Schema::Missing && !store->exec("COMMIT")) {
         store->m_db = nullptr;
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        undo();
         return StoreError::Fault;
     }
     return store;
 }
 
-RegistryStore::RegistryStore(sqlite3* db)
-    : m_db(db),
-      m_findChild(db, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"),
-      m_createChild(db, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"),
-      m_existing(db, "SELECT id FROM keys WHERE id = ?1"),
-      m_deleteKey(db, "DELETE FROM keys WHERE id = ?1 AND id <> 1"),
-      m_value(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2"),
-      m_setValue(db, "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
-      m_deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"),
-      m_valueAt(db, "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
-      m_subKeyAt(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"),
-      m_keyCounts(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"),
-      m_valueCounts(db, "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
-                        "FROM vals WHERE key = ?1"),
-      m_valueAfter(db, "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"),
-      m_subKeyAfter(db, "SELECT id, name FROM keys WHERE parent = ?1 AND id > ?2 ORDER BY id LIMIT 1")
+RegistryStore::RegistryStore(sqlite3* db) : m_db(db)
 {
+    for (const StatementSpec& spec : statements()) {
+        this->*spec.member = Statement(db, spec.sql);
+    }
 }
 
 RegistryStore::~RegistryStore()

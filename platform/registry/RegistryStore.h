@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,9 +78,12 @@ public:
     Result<std::u16string> subKeyAt(KeyId key, std::uint32_t index);
     Result<KeyInfo> info(KeyId key);
 
+    struct StatementSpec;
+
 private:
     explicit RegistryStore(sqlite3* db);
     bool exec(const char* sql);
+    static std::span<const StatementSpec> statements();
 
     // Where the last enumeration call of its kind stopped. Programs ask for
     // index 0, 1, 2, ...; continuing after the last row keeps each call short
