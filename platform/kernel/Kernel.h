@@ -30,6 +30,12 @@ uint32_t currentThreadId();
 // thread the hooks never run.
 void atThreadExit(std::function<void()> fn);
 
+// Installs the function waitAny calls first on the waiting thread, every time
+// any thread waits (even a wait that returns at once), before it blocks. The
+// registry commits the thread's writes there, so a layer below the registry
+// can call it without knowing of it. The hook must not wait; null removes it.
+void setWaitHook(void (*hook)());
+
 // Test hook: the next count CreateThread calls fail with ERROR_NOT_ENOUGH_MEMORY,
 // as on a device that cannot make another thread.
 void failThreadCreations(unsigned count);

@@ -4,8 +4,10 @@
 // signals and sleeps on its own condition variable until a set, a pulse or the
 // clock releases it. Under the manual clock only advanceManualClock() times it
 // out; under the real clock it times itself out.
+#include "Kernel.h"
 #include "Scheduler.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -28,10 +30,20 @@ std::optional<std::size_t> consumeFirstSet(std::span<Signal* const> signals)
     return std::nullopt;
 }
 
+std::atomic<void (*)()> g_waitHook{nullptr};
+
 }  // namespace
+
+void setWaitHook(void (*hook)())
+{
+    g_waitHook.store(hook, std::memory_order_release);
+}
 
 WaitOutcome waitAny(std::span<Signal* const> signals, uint32_t timeoutMs)
 {
+    if (void (*hook)() = g_waitHook.load(std::memory_order_acquire)) {
+        hook();
+    }
     for (Signal* signal : signals) {
         if (signal == nullptr) {
             return {WaitStatus::Failed, 0};

@@ -4,9 +4,17 @@
 #include "DataFolder.h"
 #include "StoreFile.h"
 
+#include "platform/kernel/Kernel.h"
+
+#include <cstdlib>
+
 namespace bt::registry {
 
 namespace {
+
+// The transaction the calling thread takes part in (0: none).
+thread_local std::uint64_t t_transaction = 0;
+thread_local bool t_exitHookSet = false;
 
 bool isPredefinedRoot(HKEY handle)
 {
@@ -26,6 +34,8 @@ LONG errorCode(StoreError error)
         return ERROR_FILE_NOT_FOUND;
     case StoreError::Foreign:
         return ERROR_REGISTRY_CORRUPT;
+    case StoreError::Busy:
+        return ERROR_BUSY;
     case StoreError::Fault:
         break;
     }
@@ -34,11 +44,16 @@ LONG errorCode(StoreError error)
 
 Registry& Registry::instance()
 {
-    static Registry registry;
-    return registry;
+    static Registry* const registry = [] {
+        auto* created = new Registry;
+        kernel::setWaitHook([] { instance().threadPauses(); });
+        std::atexit([] { instance().exitProcess(); });
+        return created;
+    }();
+    return *registry;
 }
 
-LONG Registry::call(const std::function<LONG(Registry&)>& body)
+LONG Registry::call(const std::function<LONG(Registry&)>& body, Steps steps)
 {
     const std::lock_guard lock(m_mutex);
     if (!m_store) {
@@ -49,30 +64,85 @@ LONG Registry::call(const std::function<LONG(Registry&)>& body)
             return ERROR_REGISTRY_IO_FAILED;
         }
     }
-    if (!m_store->inTransaction() && !m_store->begin()) {
-        return ERROR_BUSY;
+    if (!m_store->inTransaction()) {
+        if (const auto begun = m_store->begin(); !begun) {
+            return errorCode(begun.error());
+        }
     }
-    if (!m_store->savepoint()) {
+    join();
+    if (steps == Steps::Several && !m_store->savepoint()) {
         return settle(ERROR_REGISTRY_IO_FAILED);
     }
     const LONG result = body(*this);
-    if (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
-        m_store->release();
-    } else {
-        m_store->undoSavepoint();
+    if (steps == Steps::Several) {
+        if (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+            m_store->release();
+        } else {
+            m_store->undoSavepoint();
+        }
     }
     return settle(result);
 }
 
+void Registry::join()
+{
+    const std::uint64_t open = m_transaction.load();
+    if (t_transaction == open) {
+        return;
+    }
+    t_transaction = open;
+    ++m_threadsInTransaction;
+    if (!t_exitHookSet) {
+        // A thread that ends has ended its sequence too. Threads the platform did
+        // not make never run the hook; their part ends with the last key.
+        t_exitHookSet = true;
+        kernel::atThreadExit([] { instance().threadPauses(); });
+    }
+}
+
+void Registry::threadPauses()
+{
+    // Every wait of every thread comes here: most take no part in a transaction.
+    if (t_transaction == 0 || t_transaction != m_transaction.load()) {
+        return;
+    }
+    const std::lock_guard lock(m_mutex);
+    if (t_transaction != m_transaction.load()) {
+        return;
+    }
+    t_transaction = 0;
+    if (--m_threadsInTransaction == 0) {
+        endTransaction();
+    }
+}
+
+bool Registry::endTransaction()
+{
+    m_transaction.fetch_add(1);
+    m_threadsInTransaction = 0;
+    if (!m_store || !m_store->inTransaction()) {
+        return true;
+    }
+    return m_store->commit();
+}
+
 LONG Registry::settle(LONG result)
 {
-    if (m_handles.size() > 0 || !m_store->inTransaction()) {
+    if (m_handles.size() > 0) {
         return result;
     }
-    if (!m_store->commit() && result == ERROR_SUCCESS) {
+    if (!endTransaction() && result == ERROR_SUCCESS) {
         return ERROR_REGISTRY_IO_FAILED;
     }
     return result;
+}
+
+void Registry::exitProcess()
+{
+    const std::lock_guard lock(m_mutex);
+    endTransaction();
+    m_handles.clear();
+    m_store.reset();
 }
 
 LONG Registry::resolve(HKEY handle, KeyId& key)
@@ -100,6 +170,8 @@ void Registry::closeStore()
 {
     const std::lock_guard lock(m_mutex);
     m_handles.clear();
+    m_transaction.fetch_add(1);
+    m_threadsInTransaction = 0;
     if (m_store) {
         m_store->rollback();
         m_store.reset();

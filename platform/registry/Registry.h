@@ -1,18 +1,19 @@
 // Registry.h: the process's registry session: one store, one handle table, one lock.
 //
 // Every API call runs through call(): under the mutex (keys may be used from
-// several threads), inside the process-wide transaction, inside a savepoint that
-// undoes a call which fails half-way.
+// several threads), inside the process's transaction.
 //
-// The transaction: the first call while no key is open begins it with BEGIN
-// IMMEDIATE, which takes the database's write lock; the call after which no key
-// of the process is open any more commits it. So everything the program does
-// between opening its first key and closing its last reaches the disk as one
-// transaction, and a kill before that commit leaves the store as it was. Another
-// process that opens a key meanwhile waits in its own BEGIN (busy timeout) until
-// this commit, then sees the result: the two never interleave, so neither loses
-// the other's writes. The price is that a process holding a key open keeps other
-// processes waiting; the program only opens keys for the span of one operation.
+// The transaction: the first call begins it with BEGIN IMMEDIATE, which takes
+// the database's write lock. It is committed as soon as no thread taking part
+// in it can be in the middle of a change sequence: once each of them has since
+// waited (any platform wait: the message loop, Wait*, Sleep) or ended, when the
+// process's last open key closes, or when the process exits normally. So a
+// sequence that a thread makes without waiting in between (the exit save:
+// delete, then rewrite) reaches the disk whole or not at all, and nothing is
+// held while the program sits in its message loop: other processes see each
+// change as they would on the device. While one process holds the lock for
+// such a sequence, another's call waits for it at most about a second and then
+// fails with ERROR_BUSY.
 #pragma once
 
 #include "HandleTable.h"
@@ -20,6 +21,8 @@
 
 #include "api/registry.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,11 +31,17 @@ namespace bt::registry {
 
 class Registry {
 public:
+    // Created on first use and never destroyed: platform threads may still call
+    // in while the process exits. Its store is committed and closed at exit.
     static Registry& instance();
+
+    // Whether a call's body writes with several statements that fail together
+    // (a savepoint undoes the ones before a failure) or needs no undo of its own.
+    enum class Steps { One, Several };
 
     // Runs one API call; the body's result is the call's, unless the commit
     // that follows it fails.
-    LONG call(const std::function<LONG(Registry&)>& body);
+    LONG call(const std::function<LONG(Registry&)>& body, Steps steps = Steps::One);
 
     // Inside call() only.
     RegistryStore& store() { return *m_store; }
@@ -43,18 +52,30 @@ public:
     HKEY addHandle(KeyId key) { return m_handles.add(key); }
     bool removeHandle(HKEY handle) { return m_handles.remove(handle); }
 
-    // Ends the process's use of the store as an exit would: changes not yet
+    // Ends the process's use of the store as a kill would: changes not yet
     // committed are dropped and every handle becomes invalid. The next call
     // opens the store again, as a new process would.
     void closeStore();
 
 private:
     Registry() = default;
+
+    // The calling thread takes part in the open transaction.
+    void join();
+    // The calling thread waits or ends: its change sequence is over.
+    void threadPauses();
+    // Commits what is open, if anything, and starts counting afresh.
+    bool endTransaction();
+    void exitProcess();
     LONG settle(LONG result);
 
     std::mutex m_mutex;
     std::unique_ptr<RegistryStore> m_store;
     HandleTable m_handles;
+    // Numbers the transactions, so that a thread knows whether it takes part in
+    // the one open now without taking the lock.
+    std::atomic<std::uint64_t> m_transaction{1};
+    std::size_t m_threadsInTransaction = 0;
 };
 
 // The registry's error code for a store failure.

@@ -111,7 +111,7 @@ LONG openPath(HKEY parent, LPCWSTR subKey, Missing missing, PHKEY result, LPDWOR
             *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
         return ERROR_SUCCESS;
-    });
+    }, missing == Missing::Create ? Registry::Steps::Several : Registry::Steps::One);
 }
 
 } // namespace

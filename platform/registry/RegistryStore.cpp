@@ -248,13 +248,19 @@ bool RegistryStore::exec(const char* sql)
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool RegistryStore::begin()
+Result<Done> RegistryStore::begin()
 {
     // Between transactions another process may have changed anything.
     forgetCursors();
-    // IMMEDIATE takes the write lock now: another process's open keys make this
-    // wait (busy timeout) instead of failing later on a stale read snapshot.
-    return exec("BEGIN IMMEDIATE");
+    // IMMEDIATE takes the write lock now: another process's open transaction
+    // makes this wait (busy timeout) instead of failing later on a stale read
+    // snapshot.
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        return Done{};
+    }
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreError::Busy : StoreError::Fault;
 }
 
 bool RegistryStore::commit()

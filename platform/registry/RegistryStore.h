@@ -52,8 +52,9 @@ public:
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    // The process-wide transaction; begin waits for other processes' transactions.
-    bool begin();
+    // The process-wide transaction. begin waits a while for another process's
+    // write lock, then gives up with Busy.
+    Result<Done> begin();
     bool commit();
     void rollback();
     bool inTransaction() const;

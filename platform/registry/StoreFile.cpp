@@ -14,8 +14,9 @@ namespace bt::registry {
 
 namespace {
 
-// Another process's open keys hold the write lock; wait this long for it.
-constexpr int kBusyWaitMs = 60'000;
+// Another process holds the write lock only while one of its threads runs a
+// change sequence without waiting; no call waits longer than this for it.
+constexpr int kBusyWaitMs = 1'000;
 
 enum class Check { Valid, NotAStore, Failed };
 

@@ -9,7 +9,8 @@ namespace bt::registry {
 
 enum class StoreError {
     NotFound, // the key, value or index does not exist
-    Fault,    // the database failed (I/O, corruption, lock wait given up)
+    Busy,     // another process held the database's write lock for too long
+    Fault,    // the database failed (I/O, corruption)
     Foreign,  // the database is not a registry store
 };
 

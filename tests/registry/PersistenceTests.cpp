@@ -4,8 +4,11 @@
 #include "tests/registry/RegistryTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -33,7 +36,7 @@ TEST(RegistryPersistence, ClosedKeysSurviveARestartInOrder)
     EXPECT_TRUE(std::filesystem::exists(*deviceDataFolder() / "registry.db"));
 }
 
-TEST(RegistryPersistence, ChangesCommitOnlyWhenTheLastKeyCloses)
+TEST(RegistryPersistence, AKillBeforeTheSequenceEndsDropsAllOfIt)
 {
     {
         Key outer(HKEY_CURRENT_USER, u"Software\\Txn");
@@ -45,10 +48,67 @@ TEST(RegistryPersistence, ChangesCommitOnlyWhenTheLastKeyCloses)
         ASSERT_EQ(setDword(inner.get(), u"pending", 2), ERROR_SUCCESS);
     }
     ASSERT_EQ(RegDeleteValue(outer.get(), u"committed"), ERROR_SUCCESS);
-    // outer is still open: a process end now must drop every change made since it opened.
+    // outer is still open and this thread has not waited: a kill now drops every
+    // change made since it opened.
     restart();
     EXPECT_EQ(dumpTree(u"Software\\Txn"), "Software\\Txn : committed = 4:01000000\n");
     EXPECT_EQ(outer.close(), ERROR_INVALID_HANDLE);
+}
+
+// A platform thread, so that its waits are the platform's.
+class Writer {
+public:
+    explicit Writer(std::function<void()> body) : m_body(std::move(body))
+    {
+        m_thread = CreateThread(nullptr, 0, &Writer::run, this, 0, nullptr);
+    }
+    ~Writer()
+    {
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+    }
+
+private:
+    static DWORD run(LPVOID self)
+    {
+        static_cast<Writer*>(self)->m_body();
+        return 0;
+    }
+    std::function<void()> m_body;
+    HANDLE m_thread = nullptr;
+};
+
+TEST(RegistryPersistence, AWaitCommitsOnceNoOtherThreadIsMidSequence)
+{
+    // The writer waits on the platform once (Sleep), says so, then waits with its
+    // key open. This thread waits only by standard means, which are no platform waits.
+    const HANDLE resume = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    const auto runWriter = [&](std::u16string_view name) {
+        std::promise<void> paused;
+        Writer writer([&] {
+            Key key(HKEY_CURRENT_USER, u"Software\\Waits");
+            setDword(key.get(), name, 1);
+            Sleep(0);
+            paused.set_value();
+            WaitForSingleObject(resume, INFINITE);
+        });
+        paused.get_future().wait();
+        restart();
+        SetEvent(resume);
+    };
+
+    // This thread is in the middle of a sequence (its key open, no wait yet): the
+    // writer's wait must not commit half of it.
+    Key mine(HKEY_CURRENT_USER, u"Software\\Mine");
+    ASSERT_EQ(setDword(mine.get(), u"half", 1), ERROR_SUCCESS);
+    runWriter(u"first");
+    EXPECT_EQ(dumpTree(u"Software"), "<missing>");
+
+    // Alone in it, the writer's wait commits its write, though its key stays open.
+    ResetEvent(resume);
+    runWriter(u"second");
+    EXPECT_EQ(dumpTree(u"Software"), "Software\\Waits\nSoftware\\Waits : second = 4:01000000\n");
+    CloseHandle(resume);
 }
 
 TEST(RegistryPersistence, CallsWithoutOpenKeysCommitAtOnce)

@@ -1,4 +1,5 @@
-// ProcessTests.cpp: other processes: kills at any moment, and two writers at once.
+// ProcessTests.cpp: other processes: kills at any moment, two writers at once, when a
+// writer's changes are visible, and how long a call waits for another process.
 #include "platform/registry/DataFolder.h"
 #include "platform/registry/Registry.h"
 #include "tests/registry/DurabilityScenario.h"
@@ -175,23 +176,83 @@ TEST(RegistryProcesses, TwoWritersAtOnceKeepEveryWrite)
     }
 }
 
-TEST(RegistryProcesses, OpeningWaitsForAnotherProcessesOpenKeys)
+// One line the child says on its stdout, without the newline; "" if it ends first.
+std::string readLine(int fd)
 {
-    ASSERT_EQ(dumpTree(u"Software"), "<missing>"); // this process's store is open before the holder starts
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n') {
+        line.push_back(c);
+    }
+    return line;
+}
+
+bool stillRunning(pid_t pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+Fetched sharedValue(std::u16string_view name)
+{
+    Key shared(HKEY_CURRENT_USER, u"Software\\Shared");
+    if (shared.status() != ERROR_SUCCESS) {
+        return Fetched{shared.status()};
+    }
+    return queryValue(shared.get(), name);
+}
+
+TEST(RegistryProcesses, AWriteIsInTheStoreOnceTheWriterWaitsWithItsKeyOpen)
+{
+    for (const char* how : {"sleep", "wait", "message"}) {
+        SCOPED_TRACE(how);
+        RegDeleteKey(HKEY_CURRENT_USER, u"Software"); // the way before left its value
+        int output = -1;
+        const pid_t writer = startWriter({"pause", how}, &output);
+        ASSERT_GT(writer, 0);
+        ASSERT_EQ(readLine(output), "paused");
+        close(output);
+
+        // Seen at once, while the writer still has its key open; and kept when it is killed.
+        EXPECT_EQ(sharedValue(u"Paused").data, dwordBytes(1));
+        EXPECT_TRUE(stillRunning(writer));
+        kill(writer, SIGKILL);
+        const int status = finish(writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(sharedValue(u"Paused").data, dwordBytes(1));
+    }
+}
+
+TEST(RegistryProcesses, AProcessThatExitsWithItsKeyOpenKeepsItsWrites)
+{
+    const int status = finish(startWriter({"leave"}));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(sharedValue(u"Left").data, dwordBytes(1));
+    EXPECT_EQ(integrityCheck(), "ok");
+}
+
+TEST(RegistryProcesses, ACallGivesUpOnAnotherProcessesLockWithBusy)
+{
     int output = -1;
-    const pid_t holder = startWriter({"hold", "300"}, &output);
-    ASSERT_GT(holder, 0);
-    char said[5] = {};
-    ASSERT_EQ(read(output, said, sizeof said), 5);
+    const pid_t writer = startWriter({"busy", "5000"}, &output);
+    ASSERT_GT(writer, 0);
+    ASSERT_EQ(readLine(output), "holding");
     close(output);
 
-    // The holder's change is not committed yet: this open has to wait for it, not fail.
-    Key shared(HKEY_CURRENT_USER, u"Software\\Shared");
-    ASSERT_EQ(shared.status(), ERROR_SUCCESS);
-    EXPECT_EQ(queryValue(shared.get(), u"Held").data, dwordBytes(1));
-    shared.close();
-    const int status = finish(holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // This process's first call (it opens the store) and a later one: each gives up
+    // while the writer still holds the lock, instead of waiting for it.
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_BUSY);
+    EXPECT_EQ(key, nullptr);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(HKEY_CURRENT_USER, u"Anything", nullptr, nullptr, nullptr, &size), ERROR_BUSY);
+    EXPECT_TRUE(stillRunning(writer));
+
+    const int status = finish(writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(sharedValue(u"Busy").data, dwordBytes(1));
 }
 
 } // namespace

@@ -4,11 +4,17 @@
 //                                             that step (-1: never)
 //   registry_writer counter <tag> <rounds>    per round: open, increment "Counter", add
 //                                             "<tag><round>", close
-//   registry_writer hold <ms>                 open, write "Held", say "open" on stdout, keep
-//                                             the key open that long, close
+//   registry_writer pause <sleep|wait|message>  open, write "Paused", wait once the given way,
+//                                             say "paused" on stdout, then wait until killed
+//                                             with the key still open
+//   registry_writer leave                     open, write "Left", exit normally with the key open
+//   registry_writer busy <ms>                 open, write "Busy", say "holding", run that long
+//                                             without a platform wait, close
 // Exits 0 when every registry call succeeded.
 #include "tests/registry/DurabilityScenario.h"
 #include "tests/registry/RegistryTestSupport.h"
+
+#include <windows.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -57,15 +63,59 @@ int runCounter(const std::string& tag, int rounds)
     return 0;
 }
 
-int runHold(int milliseconds)
+bool say(const char* line)
+{
+    const auto length = static_cast<ssize_t>(std::strlen(line));
+    return ::write(STDOUT_FILENO, line, static_cast<size_t>(length)) == length;
+}
+
+// Each of the waits a program's thread makes: the first is short, so that it
+// returns, the second lasts until the parent kills the process.
+void pauseBy(const std::string& how, DWORD milliseconds)
+{
+    if (how == "sleep") {
+        Sleep(milliseconds);
+    } else if (how == "wait") {
+        const HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        WaitForSingleObject(never, milliseconds);
+        CloseHandle(never);
+    } else {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+    }
+}
+
+int runPause(const std::string& how)
 {
     Key key(HKEY_CURRENT_USER, u"Software\\Shared");
-    if (setDword(key.get(), u"Held", 1) != ERROR_SUCCESS) {
+    if (setDword(key.get(), u"Paused", 1) != ERROR_SUCCESS) {
         return 1;
     }
-    if (::write(STDOUT_FILENO, "open\n", 5) != 5) {
+    pauseBy(how, 1);
+    if (!say("paused\n")) {
         return 1;
     }
+    pauseBy(how, INFINITE);
+    return 1;
+}
+
+int runLeave()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                       nullptr) != ERROR_SUCCESS
+        || setDword(key, u"Left", 1) != ERROR_SUCCESS) {
+        return 1;
+    }
+    std::exit(0);
+}
+
+int runBusy(int milliseconds)
+{
+    Key key(HKEY_CURRENT_USER, u"Software\\Shared");
+    if (setDword(key.get(), u"Busy", 1) != ERROR_SUCCESS || !say("holding\n")) {
+        return 1;
+    }
+    // A long change sequence: this thread neither waits on the platform nor closes its key.
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return key.close() == ERROR_SUCCESS ? 0 : 1;
 }
@@ -80,8 +130,14 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "counter") == 0) {
         return runCounter(argv[2], std::atoi(argv[3]));
     }
-    if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
-        return runHold(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "pause") == 0) {
+        return runPause(argv[2]);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "leave") == 0) {
+        return runLeave();
+    }
+    if (argc == 3 && std::strcmp(argv[1], "busy") == 0) {
+        return runBusy(std::atoi(argv[2]));
     }
     return 2;
 }
