@@ -172,14 +172,15 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LP
         if (const LONG rc = registry.resolve(hKey, key); rc != ERROR_SUCCESS) {
             return rc;
         }
-        const auto value = registry.store().value(key, *name);
-        if (!value) {
-            return errorCode(value.error());
+        const auto found = registry.store().value(key, *name);
+        if (!found) {
+            return errorCode(found.error());
         }
+        const bt::registry::StoredValue& value = **found;
         if (lpType != nullptr) {
-            *lpType = value->type;
+            *lpType = value.type;
         }
-        return deliverData(value->data, lpData, lpcbData);
+        return deliverData(value.data, lpData, lpcbData);
     });
 }
 
@@ -194,17 +195,18 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchVal
         if (const LONG rc = registry.resolve(hKey, key); rc != ERROR_SUCCESS) {
             return rc;
         }
-        const auto value = registry.store().valueAt(key, dwIndex);
-        if (!value) {
-            return value.error() == StoreError::NotFound ? ERROR_NO_MORE_ITEMS : errorCode(value.error());
+        const auto found = registry.store().valueAt(key, dwIndex);
+        if (!found) {
+            return found.error() == StoreError::NotFound ? ERROR_NO_MORE_ITEMS : errorCode(found.error());
         }
-        if (const LONG rc = deliverName(value->name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) {
+        const bt::registry::StoredValue& value = **found;
+        if (const LONG rc = deliverName(value.name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) {
             return rc;
         }
         if (lpType != nullptr) {
-            *lpType = value->type;
+            *lpType = value.type;
         }
-        return deliverData(value->data, lpData, lpcbData);
+        return deliverData(value.data, lpData, lpcbData);
     });
 }
 

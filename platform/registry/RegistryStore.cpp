@@ -20,13 +20,18 @@ std::vector<std::uint8_t> nameBytes(std::u16string_view name)
     return bytes;
 }
 
-std::u16string nameFromBytes(const std::vector<std::uint8_t>& bytes)
+void decodeName(std::span<const std::uint8_t> bytes, std::u16string& name)
+{
+    name.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+}
+
+std::u16string nameFromBytes(std::span<const std::uint8_t> bytes)
 {
     std::u16string name;
-    name.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        name.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    }
+    decodeName(bytes, name);
     return name;
 }
 
@@ -174,13 +179,14 @@ std::span<const RegistryStore::StatementSpec> RegistryStore::statements()
          "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
          "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"},
         {&RegistryStore::m_deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"},
-        {&RegistryStore::m_valueAt, "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"},
+        // The two value walks: from an index, and on after a row.
+        {&RegistryStore::m_valueAt,
+         "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT -1 OFFSET ?2"},
         {&RegistryStore::m_subKeyAt, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY id LIMIT 1 OFFSET ?2"},
         {&RegistryStore::m_keyCounts, "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"},
         {&RegistryStore::m_valueCounts,
          "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) FROM vals WHERE key = ?1"},
-        {&RegistryStore::m_valueAfter,
-         "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"},
+        {&RegistryStore::m_valueAfter, "SELECT id, name, type, data FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id"},
         {&RegistryStore::m_subKeyAfter, "SELECT id, name FROM keys WHERE parent = ?1 AND id > ?2 ORDER BY id LIMIT 1"},
     };
     return kStatements;
@@ -251,7 +257,7 @@ bool RegistryStore::exec(const char* sql)
 Result<Done> RegistryStore::begin()
 {
     // Between transactions another process may have changed anything.
-    forgetCursors();
+    forgetCaches();
     // IMMEDIATE takes the write lock now: another process's open transaction
     // makes this wait (busy timeout) instead of failing later on a stale read
     // snapshot.
@@ -265,7 +271,7 @@ Result<Done> RegistryStore::begin()
 
 bool RegistryStore::commit()
 {
-    forgetCursors();
+    forgetCaches();
     if (exec("COMMIT")) {
         return true;
     }
@@ -275,7 +281,7 @@ bool RegistryStore::commit()
 
 void RegistryStore::rollback()
 {
-    forgetCursors();
+    forgetCaches();
     if (inTransaction()) {
         exec("ROLLBACK");
     }
@@ -288,6 +294,7 @@ bool RegistryStore::inTransaction() const
 
 bool RegistryStore::savepoint()
 {
+    stopValueWalk();
     return exec("SAVEPOINT call");
 }
 
@@ -298,7 +305,7 @@ void RegistryStore::release()
 
 void RegistryStore::undoSavepoint()
 {
-    forgetCursors();
+    forgetCaches();
     exec("ROLLBACK TO call");
     exec("RELEASE call");
 }
@@ -315,6 +322,7 @@ Result<KeyId> RegistryStore::findChild(KeyId parent, std::u16string_view name)
 
 Result<KeyId> RegistryStore::createChild(KeyId parent, std::u16string_view name)
 {
+    stopValueWalk();
     Statement::Use use(m_createChild);
     if (use.bind(1, parent).bind(2, nameBytes(name)).bind(3, foldedBytes(name)).step() != SQLITE_DONE) {
         return StoreError::Fault;
@@ -324,9 +332,14 @@ Result<KeyId> RegistryStore::createChild(KeyId parent, std::u16string_view name)
 
 Result<KeyId> RegistryStore::existing(KeyId key)
 {
+    if (key == m_existingKey && unchangedSince(m_existingAt)) {
+        return key;
+    }
     Statement::Use use(m_existing);
     const int rc = use.bind(1, key).step();
     if (rc == SQLITE_ROW) {
+        m_existingKey = key;
+        m_existingAt = sqlite3_total_changes64(m_db);
         return key;
     }
     return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
@@ -334,6 +347,7 @@ Result<KeyId> RegistryStore::existing(KeyId key)
 
 Result<Done> RegistryStore::deleteKey(KeyId key)
 {
+    stopValueWalk();
     Statement::Use use(m_deleteKey);
     if (use.bind(1, key).step() != SQLITE_DONE) {
         return StoreError::Fault;
@@ -341,19 +355,24 @@ Result<Done> RegistryStore::deleteKey(KeyId key)
     return sqlite3_changes(m_db) > 0 ? Result<Done>(Done{}) : StoreError::NotFound;
 }
 
-Result<StoredValue> RegistryStore::value(KeyId key, std::u16string_view name)
+Result<const StoredValue*> RegistryStore::value(KeyId key, std::u16string_view name)
 {
+    if (m_valueCursor.key == key && unchangedSince(m_valueCursor.changes) && m_enumerated.name == name) {
+        return &m_enumerated;
+    }
     Statement::Use use(m_value);
     const int rc = use.bind(1, key).bind(2, foldedBytes(name)).step();
     if (rc != SQLITE_ROW) {
         return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
     }
-    return StoredValue{nameFromBytes(use.blob(0)), static_cast<std::uint32_t>(use.integer(1)), use.blob(2)};
+    m_found = StoredValue{nameFromBytes(use.blobView(0)), static_cast<std::uint32_t>(use.integer(1)), use.blob(2)};
+    return &m_found;
 }
 
 Result<Done> RegistryStore::setValue(KeyId key, std::u16string_view name, std::uint32_t type,
                                      std::span<const std::uint8_t> data)
 {
+    stopValueWalk();
     Statement::Use use(m_setValue);
     use.bind(1, key).bind(2, nameBytes(name)).bind(3, foldedBytes(name)).bind(4, std::int64_t{type}).bind(5, data);
     if (use.step() != SQLITE_DONE) {
@@ -364,6 +383,7 @@ Result<Done> RegistryStore::setValue(KeyId key, std::u16string_view name, std::u
 
 Result<Done> RegistryStore::deleteValue(KeyId key, std::u16string_view name)
 {
+    stopValueWalk();
     Statement::Use use(m_deleteValue);
     if (use.bind(1, key).bind(2, foldedBytes(name)).step() != SQLITE_DONE) {
         return StoreError::Fault;
@@ -371,17 +391,23 @@ Result<Done> RegistryStore::deleteValue(KeyId key, std::u16string_view name)
     return sqlite3_changes(m_db) > 0 ? Result<Done>(Done{}) : StoreError::NotFound;
 }
 
-void RegistryStore::forgetCursors()
+void RegistryStore::forgetCaches()
 {
+    stopValueWalk();
     m_valueCursor = Cursor{};
     m_subKeyCursor = Cursor{};
+    m_existingAt = -1;
+}
+
+bool RegistryStore::unchangedSince(std::int64_t changes) const
+{
+    return changes >= 0 && changes == sqlite3_total_changes64(m_db);
 }
 
 std::optional<std::int64_t> RegistryStore::continueAfter(const Cursor& cursor, KeyId key, std::uint32_t index) const
 {
-    // Any change on this connection (the only writer inside a transaction) may
-    // have moved the rows.
-    if (cursor.changes != sqlite3_total_changes64(m_db) || cursor.key != key) {
+    // Any change may have moved the rows.
+    if (!unchangedSince(cursor.changes) || cursor.key != key) {
         return std::nullopt;
     }
     if (index == cursor.index + 1) {
@@ -393,16 +419,46 @@ std::optional<std::int64_t> RegistryStore::continueAfter(const Cursor& cursor, K
     return std::nullopt;
 }
 
-Result<StoredValue> RegistryStore::valueAt(KeyId key, std::uint32_t index)
+Result<const StoredValue*> RegistryStore::valueAt(KeyId key, std::uint32_t index)
 {
+    const bool sameWalk = m_valueCursor.key == key && unchangedSince(m_valueCursor.changes);
+    if (sameWalk && index == m_valueCursor.index) {
+        return &m_enumerated;
+    }
+    if (sameWalk && index == m_valueCursor.index + 1 && m_valueWalk != nullptr) {
+        Statement::Use use(*m_valueWalk);
+        return walkValue(use, key, index);
+    }
+    stopValueWalk();
     const std::optional<std::int64_t> after = continueAfter(m_valueCursor, key, index);
-    Statement::Use use(after ? m_valueAfter : m_valueAt);
-    const int rc = use.bind(1, key).bind(2, after ? *after : std::int64_t{index}).step();
+    m_valueWalk = after ? &m_valueAfter : &m_valueAt;
+    Statement::Use use(*m_valueWalk);
+    use.bind(1, key).bind(2, after ? *after : std::int64_t{index});
+    return walkValue(use, key, index);
+}
+
+Result<const StoredValue*> RegistryStore::walkValue(Statement::Use& use, KeyId key, std::uint32_t index)
+{
+    const int rc = use.step();
     if (rc != SQLITE_ROW) {
+        m_valueWalk = nullptr; // the use resets the statement
         return rc == SQLITE_DONE ? StoreError::NotFound : StoreError::Fault;
     }
     m_valueCursor = Cursor{key, index, use.integer(0), sqlite3_total_changes64(m_db)};
-    return StoredValue{nameFromBytes(use.blob(1)), static_cast<std::uint32_t>(use.integer(2)), use.blob(3)};
+    decodeName(use.blobView(1), m_enumerated.name);
+    m_enumerated.type = static_cast<std::uint32_t>(use.integer(2));
+    const std::span<const std::uint8_t> data = use.blobView(3);
+    m_enumerated.data.assign(data.begin(), data.end());
+    use.keep();
+    return &m_enumerated;
+}
+
+void RegistryStore::stopValueWalk()
+{
+    if (m_valueWalk != nullptr) {
+        m_valueWalk->reset();
+        m_valueWalk = nullptr;
+    }
 }
 
 Result<std::u16string> RegistryStore::subKeyAt(KeyId key, std::uint32_t index)

@@ -69,13 +69,14 @@ public:
     Result<KeyId> existing(KeyId key);
     Result<Done> deleteKey(KeyId key);
 
-    Result<StoredValue> value(KeyId key, std::u16string_view name);
+    // The value as the store holds it, valid until the next call on the store.
+    Result<const StoredValue*> value(KeyId key, std::u16string_view name);
     Result<Done> setValue(KeyId key, std::u16string_view name, std::uint32_t type,
                           std::span<const std::uint8_t> data);
     Result<Done> deleteValue(KeyId key, std::u16string_view name);
 
-    // NotFound past the last one.
-    Result<StoredValue> valueAt(KeyId key, std::uint32_t index);
+    // NotFound past the last one. The value is valid until the next call on the store.
+    Result<const StoredValue*> valueAt(KeyId key, std::uint32_t index);
     Result<std::u16string> subKeyAt(KeyId key, std::uint32_t index);
     Result<KeyInfo> info(KeyId key);
 
@@ -97,7 +98,13 @@ private:
     };
     // The row to continue after for (key, index), if the cursor leads there.
     std::optional<std::int64_t> continueAfter(const Cursor& cursor, KeyId key, std::uint32_t index) const;
-    void forgetCursors();
+    // Whether something read at that change count still holds: this connection is
+    // the only writer inside a transaction, and caches are forgotten between them.
+    bool unchangedSince(std::int64_t changes) const;
+    void forgetCaches();
+    // Ends the value enumeration's walk: before any change, and between transactions.
+    void stopValueWalk();
+    Result<const StoredValue*> walkValue(Statement::Use& use, KeyId key, std::uint32_t index);
 
     sqlite3* m_db;
     Statement m_findChild, m_createChild, m_existing, m_deleteKey;
@@ -105,6 +112,16 @@ private:
     Statement m_valueAt, m_subKeyAt, m_keyCounts, m_valueCounts;
     Statement m_valueAfter, m_subKeyAfter;
     Cursor m_valueCursor, m_subKeyCursor;
+    // The statement the value enumeration walks with, kept on its last row, so
+    // that the next index costs one step (null when none is kept).
+    Statement* m_valueWalk = nullptr;
+    // The value the last enumeration returned: programs read a value again by the
+    // name just enumerated, and that needs no second, case-folded lookup.
+    StoredValue m_enumerated;
+    StoredValue m_found;  // the last value looked up by name
+    // The last key found to exist: every call on a handle checks its key first.
+    KeyId m_existingKey = 0;
+    std::int64_t m_existingAt = -1;
 };
 
 } // namespace bt::registry

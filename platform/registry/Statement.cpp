@@ -32,10 +32,18 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 Statement::Use::Use(Statement& statement) : m_statement(statement.m_statement) {}
 
-Statement::Use::~Use()
+void Statement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+}
+
+Statement::Use::~Use()
+{
+    if (!m_kept) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
 }
 
 Statement::Use& Statement::Use::bind(int index, std::int64_t value)
@@ -65,12 +73,18 @@ std::int64_t Statement::Use::integer(int column) const
 
 std::vector<std::uint8_t> Statement::Use::blob(int column) const
 {
+    const std::span<const std::uint8_t> view = blobView(column);
+    return {view.begin(), view.end()};
+}
+
+std::span<const std::uint8_t> Statement::Use::blobView(int column) const
+{
     const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     if (data == nullptr || size <= 0) {
         return {};
     }
-    return {data, data + size};
+    return {data, static_cast<std::size_t>(size)};
 }
 
 } // namespace bt::registry

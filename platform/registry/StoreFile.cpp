@@ -18,6 +18,10 @@ namespace {
 // change sequence without waiting; no call waits longer than this for it.
 constexpr int kBusyWaitMs = 1'000;
 
+// The registry serialises every use of its connection, so SQLite's own lock
+// around each call would be paid for nothing.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+
 enum class Check { Valid, NotAStore, Failed };
 
 // Two processes opening at once must not both set the same file aside, so the
@@ -179,7 +183,7 @@ std::unique_ptr<RegistryStore> openStoreFile(const std::filesystem::path& folder
     const std::filesystem::path file = folder / kStoreFileName;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(db);
             return nullptr;
         }

@@ -152,6 +152,16 @@ TEST(RegistryValues, EnumerationByIndexAnswersWhatIsThereNowInAnyOrderOfCalls)
     EXPECT_EQ(valueAt(key.get(), 3), u"end");
     EXPECT_EQ(valueAt(key.get(), 2), u"v4");
 
+    // A value read by the name just enumerated is what the store holds now.
+    EXPECT_EQ(valueAt(key.get(), 0), u"v2");
+    EXPECT_EQ(queryValue(key.get(), u"v2").data, dwordBytes(1));
+    ASSERT_EQ(setDword(key.get(), u"V2", 7), ERROR_SUCCESS);
+    EXPECT_EQ(queryValue(key.get(), u"v2").data, dwordBytes(7));
+    EXPECT_EQ(valueAt(key.get(), 0), u"v2");
+    ASSERT_EQ(RegDeleteValue(key.get(), u"v2"), ERROR_SUCCESS);
+    EXPECT_EQ(queryValue(key.get(), u"v2").status, ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(setDword(key.get(), u"v2", 2), ERROR_SUCCESS);
+
     // Subkeys walk the same way.
     for (const char16_t* name : {u"k0", u"k1", u"k2"}) {
         Key child(key.get(), name);
