@@ -185,6 +185,21 @@ std::vector<SoundClip> Device::playedSounds() const
     return m_playedSounds;
 }
 
+void Device::reportStoreFault(const StoreFault& fault)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_storeFaults.push_back(fault);
+    }
+    m_host->showStoreFault(fault);
+}
+
+std::vector<StoreFault> Device::storeFaults() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_storeFaults;
+}
+
 uint64_t Device::idleResetCount() const
 {
     std::lock_guard lock(m_mutex);

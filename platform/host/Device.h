@@ -80,6 +80,19 @@ struct DesktopNotification {
     std::vector<Action> actions;
     int iconWidth = 0, iconHeight = 0;
     std::vector<uint32_t> iconArgb;  // row-major, premultiplied alpha not assumed
+    // Stays on the desktop when the program ends (it tells of something past,
+    // and offers no choices).
+    bool keepAfterExit = false;
+};
+
+// The device's store (the registry) could not be opened or written. Texts are
+// UTF-8, in words for the user.
+struct StoreFault {
+    enum class Action { Read, Save };
+    Action action = Action::Save;
+    std::string file;
+    std::string reason;  // "the disk is full"
+    bool operator==(const StoreFault&) const = default;
 };
 
 // One sound to play: 16-bit signed little-endian interleaved PCM.
@@ -119,6 +132,10 @@ public:
         (void)onAction;
     }
     virtual void closeDesktopNotification(uint64_t key) { (void)key; }
+    // Tells the desktop's user that the store failed (a windowed host shows a
+    // desktop notification when there is a desktop session). Headless: nothing.
+    // Any thread; the registry calls it without holding its own lock.
+    virtual void showStoreFault(const StoreFault& fault) { (void)fault; }
     // Keeps the desktop from idling (screensaver) while true. The Device calls
     // it, alternating, with its keep-awake lock held, so it must not call back
     // into the Device; true comes with an idle-timer reset, false from
@@ -184,6 +201,10 @@ public:
     void playSound(SoundClip clip);
     std::vector<SoundClip> playedSounds() const;
 
+    // The registry's store failed: recorded, then handed to the host.
+    void reportStoreFault(const StoreFault& fault);
+    std::vector<StoreFault> storeFaults() const;
+
     // The desktop is kept awake from an idle-timer reset until
     // kDesktopAwakeHoldMs pass without another (the program resets every 20 s
     // while it wants the device awake). Nothing watches the clock here:
@@ -211,6 +232,7 @@ private:
     std::optional<uint64_t> m_lastIdleReset;
     std::vector<KeyInjection> m_injectedKeys;
     std::vector<SoundClip> m_playedSounds;
+    std::vector<StoreFault> m_storeFaults;
 
     // Held across the host's setDesktopKeptAwake, so its calls keep the order
     // of the decisions; taken before m_mutex, never after.

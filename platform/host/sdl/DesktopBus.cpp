@@ -244,7 +244,7 @@ void DesktopBus::sendShow(const DesktopNotification& notification, ActionHandler
         m_shown.erase(notification.key);
         return;
     }
-    m_shown[notification.key] = Shown{id, std::move(onAction)};
+    m_shown[notification.key] = Shown{id, std::move(onAction), notification.keepAfterExit};
 }
 
 void DesktopBus::sendClose(uint64_t key)
@@ -286,7 +286,9 @@ void DesktopBus::sendInhibit(bool inhibited)
 
 void DesktopBus::closeAll()
 {
-    // A notification left behind would offer choices nobody answers.
+    // A notification left behind would offer choices nobody answers; one that
+    // tells of something past stays.
+    std::erase_if(m_shown, [](const auto& entry) { return entry.second.keepAfterExit; });
     while (!m_shown.empty()) {
         sendClose(m_shown.begin()->first);
     }

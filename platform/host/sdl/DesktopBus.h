@@ -53,6 +53,7 @@ private:
     struct Shown {
         uint32_t id = 0;  // the notification service's
         ActionHandler onAction;
+        bool keepAfterExit = false;
     };
 
     void post(std::function<void()> task);

@@ -33,6 +33,7 @@ public:
     void showDesktopNotification(const DesktopNotification& notification,
                                  std::function<void(const std::string& actionId)> onAction) override;
     void closeDesktopNotification(uint64_t key) override;
+    void showStoreFault(const StoreFault& fault) override;
     void setDesktopKeptAwake(bool awake) override;
     // The window comes to the front on the SDL thread; the device counts as
     // in front from this call on.

@@ -4,6 +4,25 @@
 
 namespace bt::host::sdl {
 
+namespace {
+
+// A notification body is markup: a path may hold any of these.
+std::string escapedForMarkup(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out.push_back(c); break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 SdlHost::SdlHost(uint32_t eventType)
     : m_eventType(eventType), m_awakeTimer([] { return Device::instance().updateDesktopAwake(); })
 {
@@ -27,6 +46,20 @@ void SdlHost::closeDesktopNotification(uint64_t key)
     if (DesktopBus* desktop = bus()) {
         desktop->close(key);
     }
+}
+
+void SdlHost::showStoreFault(const StoreFault& fault)
+{
+    DesktopNotification notification;
+    // Bubbles are keyed by a hash of their ids, which is not 0 in practice:
+    // a second fault replaces the first one's notice.
+    notification.key = 0;
+    notification.title = fault.action == StoreFault::Action::Save ? "Brewtick could not save your presets"
+                                                                  : "Brewtick could not read your presets";
+    notification.body = escapedForMarkup(fault.reason + ": " + fault.file);
+    // It tells of something past: it stays when the program ends at once.
+    notification.keepAfterExit = true;
+    showDesktopNotification(notification, nullptr);
 }
 
 void SdlHost::setDesktopKeptAwake(bool awake)
