@@ -53,35 +53,96 @@ Registry& Registry::instance()
     return *registry;
 }
 
-LONG Registry::call(const std::function<LONG(Registry&)>& body, Steps steps)
+LONG Registry::call(const std::function<LONG(Registry&)>& body, Kind kind)
 {
-    const std::lock_guard lock(m_mutex);
-    if (!m_store) {
-        if (const auto folder = deviceDataFolder()) {
-            m_store = openStoreFile(*folder);
-        }
-        if (!m_store) {
-            return ERROR_REGISTRY_IO_FAILED;
-        }
+    LONG result = ERROR_SUCCESS;
+    {
+        const std::lock_guard lock(m_mutex);
+        result = run(body, kind);
+    }
+    m_faults.deliver();
+    return result;
+}
+
+LONG Registry::run(const std::function<LONG(Registry&)>& body, Kind kind)
+{
+    if (!m_store && !open()) {
+        return m_openError;
+    }
+    // SQLite rolled back what this sequence did so far: nothing after it may
+    // reach the store without it.
+    if (m_begun && !m_store->inTransaction()) {
+        m_lost = true;
+    }
+    if (m_lost) {
+        return ERROR_REGISTRY_IO_FAILED;
     }
     if (!m_store->inTransaction()) {
         if (const auto begun = m_store->begin(); !begun) {
+            tellFailure(kind == Kind::Read ? StoreAction::Read : StoreAction::Save, m_store->lastFailure());
             return errorCode(begun.error());
         }
+        m_begun = true;
     }
     join();
-    if (steps == Steps::Several && !m_store->savepoint()) {
+    const bool steps = kind == Kind::WriteSteps;
+    if (steps && !m_store->savepoint()) {
+        tellFailure(StoreAction::Save, m_store->lastFailure());
         return settle(ERROR_REGISTRY_IO_FAILED);
     }
     const LONG result = body(*this);
-    if (steps == Steps::Several) {
+    const bool writes = kind != Kind::Read;
+    if (result == ERROR_REGISTRY_IO_FAILED) {
+        tellFailure(writes ? StoreAction::Save : StoreAction::Read, m_store->lastFailure());
+    } else if (result == ERROR_SUCCESS && writes) {
+        m_wrote = true;
+    }
+    if (steps && m_store->inTransaction()) {
         if (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
             m_store->release();
         } else {
             m_store->undoSavepoint();
         }
     }
+    // A write the store could not take spoils the sequence it belongs to: what
+    // came before it is undone, and what follows fails until the sequence ends.
+    if (writes && result == ERROR_REGISTRY_IO_FAILED) {
+        m_store->rollback();
+    }
+    if (!m_store->inTransaction()) {
+        m_lost = true;
+    }
     return settle(result);
+}
+
+bool Registry::open()
+{
+    const auto folder = deviceDataFolder();
+    if (!folder) {
+        // FIXME: say which setting failed; the folder cannot be named when none can be derived.
+        m_openError = ERROR_REGISTRY_IO_FAILED;
+        return false;
+    }
+    m_file = *folder / kStoreFileName;
+    OpenedStore opened = openStoreFile(*folder);
+    if (!opened.store) {
+        m_faults.tell(StoreAction::Read, m_file, opened.reason);
+        m_openError = errorCode(opened.error);
+        return false;
+    }
+    m_store = std::move(opened.store);
+    m_readOnlyReason = opened.reason;
+    if (m_readOnlyReason.empty()) {
+        m_faults.clear();
+    }
+    return true;
+}
+
+void Registry::tellFailure(StoreAction action, const Failure& failure)
+{
+    // A read-only store's writes fail for the reason it could not be opened for writing.
+    const bool readOnly = (failure.code & 0xFF) == SQLITE_READONLY && !m_readOnlyReason.empty();
+    m_faults.tell(action, m_file, readOnly ? m_readOnlyReason : describeFailure(failure.code, failure.systemError));
 }
 
 void Registry::join()
@@ -106,24 +167,38 @@ void Registry::threadPauses()
     if (t_transaction == 0 || t_transaction != m_transaction.load()) {
         return;
     }
-    const std::lock_guard lock(m_mutex);
-    if (t_transaction != m_transaction.load()) {
-        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (t_transaction != m_transaction.load()) {
+            return;
+        }
+        t_transaction = 0;
+        if (--m_threadsInTransaction == 0) {
+            endTransaction();
+        }
     }
-    t_transaction = 0;
-    if (--m_threadsInTransaction == 0) {
-        endTransaction();
-    }
+    m_faults.deliver();
 }
 
 bool Registry::endTransaction()
 {
     m_transaction.fetch_add(1);
     m_threadsInTransaction = 0;
+    const bool lost = m_lost;
+    const bool wrote = m_wrote;
+    m_begun = m_lost = m_wrote = false;
     if (!m_store || !m_store->inTransaction()) {
-        return true;
+        return !lost;
     }
-    return m_store->commit();
+    Failure failure;
+    if (!m_store->commit(failure)) {
+        tellFailure(StoreAction::Save, failure);
+        return false;
+    }
+    if (wrote) {
+        m_faults.clear();
+    }
+    return true;
 }
 
 LONG Registry::settle(LONG result)
@@ -139,6 +214,7 @@ LONG Registry::settle(LONG result)
 
 void Registry::exitProcess()
 {
+    m_faults.stopDelivering();
     const std::lock_guard lock(m_mutex);
     endTransaction();
     m_handles.clear();
@@ -172,6 +248,7 @@ void Registry::closeStore()
     m_handles.clear();
     m_transaction.fetch_add(1);
     m_threadsInTransaction = 0;
+    m_begun = m_lost = m_wrote = false;
     if (m_store) {
         m_store->rollback();
         m_store.reset();

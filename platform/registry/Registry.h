@@ -14,14 +14,21 @@
 // change as they would on the device. While one process holds the lock for
 // such a sequence, another's call waits for it at most about a second and then
 // fails with ERROR_BUSY.
+//
+// Should SQLite drop the transaction on its own (a disk that fills up), the
+// rest of the sequence fails too, until it ends: the store keeps what it had
+// before, never a part of the sequence. Store failures are told (StoreFaults.h).
 #pragma once
 
 #include "HandleTable.h"
 #include "RegistryStore.h"
+#include "StoreFaults.h"
 
 #include "api/registry.h"
 
 #include <atomic>
+#include <filesystem>
+#include <string>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,13 +42,13 @@ public:
     // in while the process exits. Its store is committed and closed at exit.
     static Registry& instance();
 
-    // Whether a call's body writes with several statements that fail together
-    // (a savepoint undoes the ones before a failure) or needs no undo of its own.
-    enum class Steps { One, Several };
+    // What a call's body does: reads, writes with one statement, or writes with
+    // several that fail together (a savepoint undoes the ones before a failure).
+    enum class Kind { Read, Write, WriteSteps };
 
     // Runs one API call; the body's result is the call's, unless the commit
     // that follows it fails.
-    LONG call(const std::function<LONG(Registry&)>& body, Steps steps = Steps::One);
+    LONG call(const std::function<LONG(Registry&)>& body, Kind kind);
 
     // Inside call() only.
     RegistryStore& store() { return *m_store; }
@@ -60,6 +67,8 @@ public:
 private:
     Registry() = default;
 
+    LONG run(const std::function<LONG(Registry&)>& body, Kind kind);
+    bool open();
     // The calling thread takes part in the open transaction.
     void join();
     // The calling thread waits or ends: its change sequence is over.
@@ -68,14 +77,22 @@ private:
     bool endTransaction();
     void exitProcess();
     LONG settle(LONG result);
+    void tellFailure(StoreAction action, const Failure& failure);
 
     std::mutex m_mutex;
     std::unique_ptr<RegistryStore> m_store;
+    std::filesystem::path m_file;
+    LONG m_openError = ERROR_SUCCESS;  // of the last open that failed
+    std::string m_readOnlyReason;      // why the store open now cannot be written
     HandleTable m_handles;
     // Numbers the transactions, so that a thread knows whether it takes part in
     // the one open now without taking the lock.
     std::atomic<std::uint64_t> m_transaction{1};
     std::size_t m_threadsInTransaction = 0;
+    bool m_begun = false;  // this transaction was begun, and SQLite may have dropped it
+    bool m_lost = false;   // SQLite dropped it: the sequence fails until it ends
+    bool m_wrote = false;  // a write succeeded in it
+    FaultReporter m_faults;
 };
 
 // The registry's error code for a store failure.

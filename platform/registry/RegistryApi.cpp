@@ -111,7 +111,7 @@ LONG openPath(HKEY parent, LPCWSTR subKey, Missing missing, PHKEY result, LPDWOR
             *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
         return ERROR_SUCCESS;
-    }, missing == Missing::Create ? Registry::Steps::Several : Registry::Steps::One);
+    }, missing == Missing::Create ? Registry::Kind::WriteSteps : Registry::Kind::Read);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ LONG RegCloseKey(HKEY hKey)
         }
         // A handle to a deleted key still closes.
         return registry.removeHandle(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
-    });
+    }, Registry::Kind::Read);
 }
 
 LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
@@ -158,7 +158,7 @@ LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BY
         const std::span<const std::uint8_t> data(lpData, lpData != nullptr ? cbData : 0);
         const auto written = registry.store().setValue(key, *name, dwType, data);
         return written ? ERROR_SUCCESS : errorCode(written.error());
-    });
+    }, Registry::Kind::Write);
 }
 
 LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
@@ -181,7 +181,7 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LP
             *lpType = value.type;
         }
         return deliverData(value.data, lpData, lpcbData);
-    });
+    }, Registry::Kind::Read);
 }
 
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
@@ -207,7 +207,7 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchVal
             *lpType = value.type;
         }
         return deliverData(value.data, lpData, lpcbData);
-    });
+    }, Registry::Kind::Read);
 }
 
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
@@ -231,7 +231,7 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LP
         deliverEmptyClass(lpClass, lpcchClass);
         clearTime(lpftLastWriteTime);
         return ERROR_SUCCESS;
-    });
+    }, Registry::Kind::Read);
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
@@ -263,7 +263,7 @@ LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPD
         put(lpcbSecurityDescriptor, 0);
         clearTime(lpftLastWriteTime);
         return ERROR_SUCCESS;
-    });
+    }, Registry::Kind::Read);
 }
 
 LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey)
@@ -287,7 +287,7 @@ LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey)
         }
         const auto deleted = registry.store().deleteKey(key);
         return deleted ? ERROR_SUCCESS : errorCode(deleted.error());
-    });
+    }, Registry::Kind::Write);
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName)
@@ -303,5 +303,5 @@ LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName)
         }
         const auto deleted = registry.store().deleteValue(key, *name);
         return deleted ? ERROR_SUCCESS : errorCode(deleted.error());
-    });
+    }, Registry::Kind::Write);
 }

@@ -154,6 +154,9 @@ int upgradeSchema(sqlite3* db)
 StoreError attachError(int rc)
 {
     const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return StoreError::Busy;
+    }
     // A plain SQL error here means columns or tables of another shape.
     const bool foreign = primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     return foreign ? StoreError::Foreign : StoreError::Fault;
@@ -192,7 +195,7 @@ std::span<const RegistryStore::StatementSpec> RegistryStore::statements()
     return kStatements;
 }
 
-Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
+Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db, Access access)
 {
     // A store already complete is only read, so opening does not wait for another
     // process's write lock. Otherwise the upgrade and the check of every statement
@@ -202,7 +205,9 @@ Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
     if (rc == SQLITE_OK) {
         rc = schemaState(db, state);
     }
-    if (rc == SQLITE_OK && state == Schema::Missing) {
+    // A read-only store cannot be upgraded: an older one is read as it is.
+    const bool upgrade = state == Schema::Missing && access == Access::Writable;
+    if (rc == SQLITE_OK && upgrade) {
         rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             rc = upgradeSchema(db);
@@ -217,15 +222,16 @@ Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
         undo();
         return attachError(rc);
     }
-    std::unique_ptr<RegistryStore> store(new RegistryStore(db));
+    std::unique_ptr<RegistryStore> store(new RegistryStore(db, access));
     for (const StatementSpec& spec : statements()) {
         if (!((*store).*spec.member).valid()) {
             store->m_db = nullptr;
             undo();
-            return StoreError::Foreign;
+            // Without its tables a read-only store is no one's: nothing to set aside.
+            return access == Access::ReadOnly ? StoreError::Fault : StoreError::Foreign;
         }
     }
-    if (state == Schema::Missing && !store->exec("COMMIT")) {
+    if (upgrade && !store->exec("COMMIT")) {
         store->m_db = nullptr;
         undo();
         return StoreError::Fault;
@@ -233,7 +239,7 @@ Result<std::unique_ptr<RegistryStore>> RegistryStore::attach(sqlite3* db)
     return store;
 }
 
-RegistryStore::RegistryStore(sqlite3* db) : m_db(db)
+RegistryStore::RegistryStore(sqlite3* db, Access access) : m_db(db), m_access(access)
 {
     for (const StatementSpec& spec : statements()) {
         this->*spec.member = Statement(db, spec.sql);
@@ -261,7 +267,9 @@ Result<Done> RegistryStore::begin()
     // IMMEDIATE takes the write lock now: another process's open transaction
     // makes this wait (busy timeout) instead of failing later on a stale read
     // snapshot.
-    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // A read-only store never takes the write lock: its writes fail as they come.
+    const char* const begin = m_access == Access::Writable ? "BEGIN IMMEDIATE" : "BEGIN";
+    const int rc = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         return Done{};
     }
@@ -269,14 +277,20 @@ Result<Done> RegistryStore::begin()
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? StoreError::Busy : StoreError::Fault;
 }
 
-bool RegistryStore::commit()
+bool RegistryStore::commit(Failure& failure)
 {
     forgetCaches();
     if (exec("COMMIT")) {
         return true;
     }
+    failure = lastFailure();
     rollback();
     return false;
+}
+
+Failure RegistryStore::lastFailure() const
+{
+    return Failure{sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db)};
 }
 
 void RegistryStore::rollback()

@@ -42,22 +42,33 @@ struct KeyInfo {
     std::uint32_t maxValueSize = 0;       // bytes
 };
 
+// Why a statement failed: SQLite's extended result code and the system error behind it.
+struct Failure {
+    int code = SQLITE_OK;
+    int systemError = 0;
+};
+
 class RegistryStore {
 public:
-    // Takes over an open connection, creating the tables when missing. Foreign
-    // when the database holds other tables of the same names; Fault when it
-    // could not be written. On failure the caller still owns the connection.
-    static Result<std::unique_ptr<RegistryStore>> attach(sqlite3* db);
+    enum class Access { Writable, ReadOnly };
+
+    // Takes over an open connection. A writable store gets the tables when
+    // missing. Foreign when the database holds other tables of the same names;
+    // Fault when it could not be written, or is read-only without the tables.
+    // On failure the caller still owns the connection.
+    static Result<std::unique_ptr<RegistryStore>> attach(sqlite3* db, Access access);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     // The process-wide transaction. begin waits a while for another process's
-    // write lock, then gives up with Busy.
+    // write lock, then gives up with Busy. A failed commit is rolled back.
     Result<Done> begin();
-    bool commit();
+    bool commit(Failure& failure);
     void rollback();
     bool inTransaction() const;
+    // Why the last failing call on the store failed.
+    Failure lastFailure() const;
     // One API call's changes, undone together when the call fails half-way.
     bool savepoint();
     void release();
@@ -83,7 +94,7 @@ public:
     struct StatementSpec;
 
 private:
-    explicit RegistryStore(sqlite3* db);
+    RegistryStore(sqlite3* db, Access access);
     bool exec(const char* sql);
     static std::span<const StatementSpec> statements();
 
@@ -107,6 +118,7 @@ private:
     Result<const StoredValue*> walkValue(Statement::Use& use, KeyId key, std::uint32_t index);
 
     sqlite3* m_db;
+    Access m_access;
     Statement m_findChild, m_createChild, m_existing, m_deleteKey;
     Statement m_value, m_setValue, m_deleteValue;
     Statement m_valueAt, m_subKeyAt, m_keyCounts, m_valueCounts;

@@ -1,14 +1,22 @@
-// StoreFile.cpp: connection settings, validity checks and the set-aside rename.
+// StoreFile.cpp: what registry.db may be, connection settings, validity checks,
+// the read-only fallback and the set-aside rename.
 #include "StoreFile.h"
+
+#include "StoreFaults.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace bt::registry {
 
@@ -25,15 +33,23 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 enum class Check { Valid, NotAStore, Failed };
 
 // Two processes opening at once must not both set the same file aside, so the
-// whole open runs under an exclusive lock on the folder.
+// whole open runs under an exclusive lock on the folder. Another process holds
+// it only while it opens; it is waited for as long as for the store's own lock.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& folder)
         : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (m_fd < 0) {
+            return;  // a folder that cannot be opened is not shared either
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                m_held = errno != EWOULDBLOCK;
+                return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     ~FolderLock()
@@ -45,8 +61,12 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // False only when another process kept it too long.
+    bool held() const { return m_held; }
+
 private:
     int m_fd;
+    bool m_held = true;
 };
 
 bool isCorruption(int rc)
@@ -112,6 +132,7 @@ Check checkTables(sqlite3* db)
 Check configure(sqlite3* db)
 {
     sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_extended_result_codes(db, 1);
     std::string answer;
     int rc = queryText(db, "PRAGMA integrity_check(1)", answer);
     if (rc != SQLITE_OK) {
@@ -175,43 +196,124 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& file)
     return std::nullopt;
 }
 
+// Why registry.db cannot be the store, when it exists and is no regular file.
+std::optional<std::string> refusal(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return std::nullopt; // absent: it is created
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "it is a symbolic link, which is not followed";
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "it is a folder, not a file";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "it is not a regular file";
+    }
+    return std::nullopt;
+}
+
+std::string reasonOf(sqlite3* db)
+{
+    return describeFailure(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+}
+
+// A URI for the file: the path percent-encoded, then the parameters.
+std::string fileUri(const std::filesystem::path& file, const char* parameters)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 0xF]};
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// The store as it is, for reading only: through its journal where that can be
+// read, else the file alone (immutable: nothing beside it is opened).
+OpenedStore openReadOnly(const std::filesystem::path& file, const std::string& reason)
+{
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = fileUri(file, parameters);
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                == SQLITE_OK
+            && configure(db) == Check::Valid) {
+            auto store = RegistryStore::attach(db, RegistryStore::Access::ReadOnly);
+            if (store) {
+                return {std::move(*store), StoreError::Fault, reason};
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    return {nullptr, StoreError::Fault, reason};
+}
+
 } // namespace
 
-std::unique_ptr<RegistryStore> openStoreFile(const std::filesystem::path& folder)
+OpenedStore openStoreFile(const std::filesystem::path& folder)
 {
     const FolderLock lock(folder);
+    if (!lock.held()) {
+        return {nullptr, StoreError::Busy, describeFailure(SQLITE_BUSY, 0)};
+    }
     const std::filesystem::path file = folder / kStoreFileName;
+    if (const auto refused = refusal(file)) {
+        return {nullptr, StoreError::Fault, *refused};
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
+            OpenedStore failed{nullptr, StoreError::Fault, reasonOf(db)};
             sqlite3_close_v2(db);
-            return nullptr;
+            return failed;
         }
         Check check = configure(db);
+        std::string reason = reasonOf(db);
         if (check == Check::Valid) {
-            auto store = RegistryStore::attach(db);
-            if (store && useWal(db) == Check::Valid) {
-                return std::move(*store);
+            // The file itself is read-only: SQLite opened it for reading.
+            const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+            const auto access = readOnly ? RegistryStore::Access::ReadOnly : RegistryStore::Access::Writable;
+            auto store = RegistryStore::attach(db, access);
+            if (store && (readOnly || useWal(db) == Check::Valid)) {
+                return {std::move(*store), StoreError::Fault, readOnly ? describeFailure(SQLITE_READONLY, 0) : ""};
             }
+            reason = reasonOf(db);
             if (store) {
-                return nullptr;
+                (*store).reset(); // closes the connection
+                return openReadOnly(file, reason);
+            }
+            if (store.error() == StoreError::Busy) {
+                sqlite3_close_v2(db);
+                return {nullptr, StoreError::Busy, reason};
             }
             check = store.error() == StoreError::Foreign ? Check::NotAStore : Check::Failed;
         }
         sqlite3_close_v2(db);
-        if (check == Check::Failed || attempt > 0) {
-            return nullptr;
+        if (check == Check::Failed) {
+            // Reading as a writer needs files beside the store (a full disk or a
+            // read-only folder refuses them): what it holds may still be read.
+            return openReadOnly(file, reason);
+        }
+        if (attempt > 0) {
+            return {nullptr, StoreError::Fault, reason};
         }
         const auto aside = setAside(file);
         if (!aside) {
             std::fprintf(stderr, "brewtick: the registry store %s is not a valid database and could not be moved\n",
                          file.c_str());
-            return nullptr;
+            return {nullptr, StoreError::Fault, "it is not a valid database"};
         }
         std::fprintf(stderr, "brewtick: the registry store %s is not a valid database; it was moved to %s\n",
                      file.c_str(), aside->c_str());
     }
-    return nullptr;
+    return {nullptr, StoreError::Fault, "it is not a valid database"};
 }
 
 } // namespace bt::registry
