@@ -16,7 +16,9 @@ static const DWORD cchMaxName = 513;
 // lower number), before every default-priority static such as theApp.
 CPresetList thePresets __attribute__((init_priority(2000)));
 
+// A list nobody loaded (a first run's, or a test's) is the user's whole list.
 CPresetList::CPresetList()
+    : m_bFromStore(TRUE)
 {
 }
 
@@ -45,7 +47,7 @@ void CPresetList::Load()
     // CountValues leaves the count alone when the query fails (the key did not open):
     // starting from 0 gives the default preset, so the program still has one to offer.
     DWORD dwCount = 0;
-    presetsKey.CountValues(dwCount);
+    m_bFromStore = presetsKey.CountValues(dwCount) == ERROR_SUCCESS;
     if (dwCount == 0) {
         m_presets.Add(new Preset(szDefaultName, nDefaultMinutes));
         return;
@@ -61,6 +63,8 @@ void CPresetList::Load()
             continue;
         }
         if (lResult != ERROR_SUCCESS) {
+            // The presets after a failed read are not in the list.
+            m_bFromStore = m_bFromStore && lResult == ERROR_NO_MORE_ITEMS;
             break;
         }
         LONG nMinutes = static_cast<LONG>(presetsKey.ReadDword(szName, 0));
@@ -72,10 +76,13 @@ void CPresetList::Load()
 
 void CPresetList::Save()
 {
-    // Both keys stay open until the last value is written: the registry commits the
-    // whole rewrite when the last key closes, so a crash leaves the old or the new store.
+    // Both keys stay open until the last value is written, and nothing here waits:
+    // the registry commits the whole rewrite at once, so a crash leaves the old or
+    // the new store.
     CRegistryKey key(HKEY_CURRENT_USER, szStoreKey);
-    CRegistryKey::DeleteSubKey(key.m_hKey, szPresetsKey);
+    if (m_bFromStore) {
+        CRegistryKey::DeleteSubKey(key.m_hKey, szPresetsKey);
+    }
     CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
     for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
         Preset* pPreset = m_presets[i];

@@ -1,6 +1,7 @@
 // PresetList.h: the tea presets the whole program shares, and their registry store.
 //
-// The list is read from the registry once at start and written back once at exit.
+// The list is read from the registry once at start and written back whenever the
+// user confirms a change, and at exit.
 #pragma once
 
 #include <afx.h>
@@ -26,9 +27,12 @@ public:
     virtual ~CPresetList();
 
     // Replaces the list with the store's presets of more than 0 minutes, in the
-    // registry's order; an empty store gives the one preset "Black", 4 minutes.
+    // registry's order; an empty store gives the one preset "Black", 4 minutes,
+    // and so does a store that could not be read.
     void Load();
-    // Replaces the store with the list, in order.
+    // Replaces the store with the list, in order. A list that did not come from
+    // the store (it could not be read) is added to what the store holds instead,
+    // so that presets the program never saw are not lost.
     void Save();
 
     // Owns the presets it points to: whoever replaces an element deletes the old one.
@@ -39,6 +43,9 @@ private:
     CPresetList& operator=(const CPresetList&) = delete;
 
     void DeleteAll();
+
+    // Whether the list replaced what the store held (Load read it through).
+    BOOL m_bFromStore;
 };
 
 extern CPresetList thePresets;

@@ -143,6 +143,9 @@ void CMainFrame::OnPresets()
         }
         // The list owns them now.
         dlg.m_presets.SetSize(0);
+        // Confirmed presets are kept at once, not only at exit: a process that is
+        // killed or loses its display before then would lose them.
+        thePresets.Save();
         m_view.FillPresets();
     } else {
         dlg.ReleasePresets();

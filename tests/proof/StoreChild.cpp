@@ -4,6 +4,8 @@
 //   PROOF_CHANGE=k         before exit the presets become version k of StoreVersions.h
 //   PROOF_GO=path          exit only once this file exists
 //   PROOF_KILL_US=d        SIGKILL itself d microseconds after the frame's WM_DESTROY
+//   PROOF_CONFIRM=name     add a preset of that name in the Presets dialog, confirm
+//                          it with OK, and SIGKILL itself at once
 // It prints "ready" once changed and, after a clean exit, "window-us <d>": the time
 // from WM_DESTROY to the program's end, which spans the exit save.
 #include "app/PresetList.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -93,6 +96,20 @@ TEST(ProofStoreChild, ChangesThePresetsAndExits)
     ProgramScreen screen;
     ASSERT_NE(nullptr, screen.frame());
     FrameHook hook(screen.frame());
+
+    if (const char* name = std::getenv("PROOF_CONFIRM")) {
+        // Menu > Presets... (the popup's first item, highlighted as it opens), New,
+        // the name, Enter, then the title bar's OK.
+        driver.key(VK_F2);
+        driver.key(VK_RETURN);
+        ASSERT_NE(nullptr, GetDlgItem(GetForegroundWindow(), 1003)) << "the Presets dialog did not open";
+        driver.key(VK_F1);
+        driver.text(std::u16string(name, name + std::strlen(name)));
+        driver.key(VK_RETURN);
+        driver.tap(driver.device().profile().currentWidth() - 63, 13);
+        ASSERT_EQ(screen.frame(), GetForegroundWindow()) << "the Presets dialog did not close";
+        kill(getpid(), SIGKILL);
+    }
 
     const int version = envNumber("PROOF_CHANGE", 0);
     if (version > 0) {

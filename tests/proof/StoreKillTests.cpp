@@ -1,6 +1,7 @@
-// StoreKillTests.cpp: the program's exit save, killed at random moments, and two copies
-// of the program on one store exiting in either order. Each child is the headless
-// program in a process of its own (StoreChild.cpp) on this test's data folder.
+// StoreKillTests.cpp: the program's exit save, killed at random moments, a kill right
+// after the Presets dialog's OK, and two copies of the program on one store exiting in
+// either order. Each child is the headless program in a process of its own
+// (StoreChild.cpp) on this test's data folder.
 #include "tests/host/ChildProcess.h"
 #include "tests/proof/StoreVersions.h"
 
@@ -142,6 +143,19 @@ TEST_P(ProofKillAtSave, LeavesTheOldStoreOrTheNewOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ProofKillAtSave, testing::Range(1, 5));
+
+// Presets confirmed with OK are in the store at once: a kill right after loses nothing.
+TEST(ProofKillAfterOk, KeepsThePresetsConfirmed)
+{
+    resetStore(0);
+    Child child("confirm", {"PROOF_CONFIRM=Sencha"});
+    ASSERT_EQ(child.wait(), -SIGKILL) << child.output() << child.errors();
+    std::vector<StoredPreset> expected = storeVersion(kPresets, 0);
+    expected.push_back({u"Sencha", 3});
+    const StoreContents contents = readStore();
+    EXPECT_EQ(contents.presets, expected);
+    EXPECT_EQ(contents.otherValues, 0);
+}
 
 // Two copies start on the same store, each changes the presets its own way, and
 // they exit in the order given; the store then holds what the last one saved.
