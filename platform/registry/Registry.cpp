@@ -79,7 +79,8 @@ LONG Registry::run(const std::function<LONG(Registry&)>& body, Kind kind)
     }
     if (!m_store->inTransaction()) {
         if (const auto begun = m_store->begin(); !begun) {
-            tellFailure(kind == Kind::Read ? StoreAction::Read : StoreAction::Save, m_store->lastFailure());
+            // Nothing could be read then either; a create may only have opened.
+            tellFailure(kind == Kind::Write ? StoreAction::Save : StoreAction::Read, m_store->lastFailure());
             return errorCode(begun.error());
         }
         m_begun = true;

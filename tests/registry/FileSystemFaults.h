@@ -7,7 +7,10 @@
 // call table is not guarded); faults then switch at any time, from any thread.
 #pragma once
 
+#include "platform/host/Device.h"
+
 #include <filesystem>
+#include <ostream>
 
 namespace bt::registry::test {
 
@@ -23,3 +26,13 @@ void installFileSystemFaults(const std::filesystem::path& folder);
 void setFileSystemFault(FileSystemFault fault);
 
 } // namespace bt::registry::test
+
+namespace bt::host {
+
+// For the tests' messages: what the device was told.
+inline void PrintTo(const StoreFault& fault, std::ostream* out)
+{
+    *out << (fault.action == StoreFault::Action::Save ? "save " : "read ") << fault.file << ": " << fault.reason;
+}
+
+} // namespace bt::host
