@@ -9,11 +9,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace bt::registry {
 
 // The device data folder, created when missing; nullopt when no location can be
-// derived from the environment or the folder cannot be created.
-std::optional<std::filesystem::path> deviceDataFolder();
+// derived from the environment or the folder cannot be created, and then, when
+// asked, the folder it would have been (empty when none) and why not.
+std::optional<std::filesystem::path> deviceDataFolder(std::filesystem::path* wanted = nullptr,
+                                                      std::string* why = nullptr);
 
 } // namespace bt::registry

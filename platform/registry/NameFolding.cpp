@@ -1,4 +1,5 @@
-// NameFolding.cpp: simple case folding through ICU, with a shortcut for ASCII.
+// NameFolding.cpp: simple case folding through ICU, with a shortcut for ASCII, and
+// the names' stored form.
 #include "NameFolding.h"
 
 #include <unicode/uchar.h>
@@ -28,6 +29,37 @@ std::u16string foldName(std::u16string_view name)
         }
     }
     return folded;
+}
+
+std::vector<std::uint8_t> nameBytes(std::u16string_view name)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(name.size() * 2);
+    for (const char16_t unit : name) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+void decodeName(std::span<const std::uint8_t> bytes, std::u16string& name)
+{
+    name.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+}
+
+std::u16string nameFromBytes(std::span<const std::uint8_t> bytes)
+{
+    std::u16string name;
+    decodeName(bytes, name);
+    return name;
+}
+
+std::vector<std::uint8_t> foldedBytes(std::u16string_view name)
+{
+    return nameBytes(foldName(name));
 }
 
 } // namespace bt::registry

@@ -118,9 +118,11 @@ LONG Registry::run(const std::function<LONG(Registry&)>& body, Kind kind)
 
 bool Registry::open()
 {
-    const auto folder = deviceDataFolder();
+    std::filesystem::path wanted;
+    std::string why;
+    const auto folder = deviceDataFolder(&wanted, &why);
     if (!folder) {
-        // FIXME: say which setting failed; the folder cannot be named when none can be derived.
+        m_faults.tell(StoreAction::Read, wanted / kStoreFileName, why);
         m_openError = ERROR_REGISTRY_IO_FAILED;
         return false;
     }

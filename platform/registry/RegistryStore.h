@@ -91,12 +91,14 @@ public:
     Result<std::u16string> subKeyAt(KeyId key, std::uint32_t index);
     Result<KeyInfo> info(KeyId key);
 
+private:
     struct StatementSpec;
 
-private:
     RegistryStore(sqlite3* db, Access access);
     bool exec(const char* sql);
     static std::span<const StatementSpec> statements();
+    // Whether every statement of the table was prepared.
+    bool prepared() const;
 
     // Where the last enumeration call of its kind stopped. Programs ask for
     // index 0, 1, 2, ...; continuing after the last row keeps each call short

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace bt::registry::test {
 namespace {
 
@@ -96,6 +99,24 @@ TEST(RegistryStoreFaults, AReadOnlyStoreIsReadAndItsWritesFailWithOneLine)
         EXPECT_EQ(dumpTree(u"Software"), before);
         Registry::instance().closeStore();
     }
+}
+
+TEST(RegistryStoreFaults, AFolderThatCannotBeMadeIsToldOnce)
+{
+    const std::filesystem::path real = *deviceDataFolder();
+    // Not even root makes a folder there.
+    setenv("BREWTICK_DATA_HOME", "/proc/brewtick-nowhere", 1);
+    testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(setDword(HKEY_CURRENT_USER, u"v", 1), ERROR_REGISTRY_IO_FAILED);
+    const std::string told = testing::internal::GetCapturedStderr();
+    setenv("BREWTICK_DATA_HOME", real.c_str(), 1);
+    EXPECT_TRUE(told.starts_with("brewtick: could not read the registry store /proc/brewtick-nowhere/registry.db: "
+                                 "its folder cannot be made ("))
+        << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
 
 } // namespace
