@@ -15,9 +15,11 @@
 // such a sequence, another's call waits for it at most about a second and then
 // fails with ERROR_BUSY.
 //
-// Should SQLite drop the transaction on its own (a disk that fills up), the
-// rest of the sequence fails too, until it ends: the store keeps what it had
-// before, never a part of the sequence. Store failures are told (StoreFaults.h).
+// A write that the store cannot take (a full disk, a read-only file) undoes
+// the sequence it belongs to, and the rest of the sequence fails too, until it
+// ends: the store keeps what it had before, never a part of the sequence. A
+// store that is read-only begins with BEGIN and never takes the write lock.
+// Store failures are told (StoreFaults.h).
 #pragma once
 
 #include "HandleTable.h"
@@ -27,12 +29,12 @@
 #include "api/registry.h"
 
 #include <atomic>
-#include <filesystem>
-#include <string>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace bt::registry {
 
