@@ -63,9 +63,6 @@ public:
     virtual void onScreenResized(int width, int height) = 0;
 };
 
-// The services a host provides. Defaults are the headless behaviour: nothing
-// is shown, the device is in front until a test says otherwise, and closing
-// is requested only by a test calling requestClose().
 // A notification for the desktop around the device (a windowed host shows it
 // as a desktop notification; headless records it). Texts are UTF-8, the body
 // plain text already escaped for the notification markup.
@@ -102,6 +99,9 @@ struct SoundClip {
     std::vector<int16_t> samples;
 };
 
+// The services a host provides. Defaults are the headless behaviour: nothing
+// is shown, the device is in front until a test says otherwise, and closing
+// is requested only by a test calling requestClose().
 class Host {
 public:
     virtual ~Host() = default;
@@ -116,10 +116,6 @@ public:
     virtual bool deviceInFront() const { return m_deviceInFront.load(); }
     void setDeviceInFront(bool inFront) { m_deviceInFront.store(inFront); }
 
-    // The user asked to end the program (closed the window). The framework
-    // installs a handler that asks the program to quit; it runs on the host's
-    // thread and must only post. Returns false when no handler is installed
-    // (the host then decides; the SDL host ends the process).
     // Plays a clip without blocking the caller; a clip playing is cut off by the
     // next. Headless: records it. Any thread.
     virtual void playSound(const SoundClip& clip) { (void)clip; }
@@ -131,6 +127,7 @@ public:
         (void)notification;
         (void)onAction;
     }
+    // Takes the key's desktop notification away; nothing when none is shown. Any thread.
     virtual void closeDesktopNotification(uint64_t key) { (void)key; }
     // Tells the desktop's user that the store failed (a windowed host shows a
     // desktop notification when there is a desktop session). Headless: nothing.
@@ -145,6 +142,10 @@ public:
     // Raises and focuses the device's window (SetForegroundWindow on our window).
     virtual void raiseDevice() { setDeviceInFront(true); }
 
+    // The user asked to end the program (closed the window). The framework
+    // installs a handler that asks the program to quit; it runs on the host's
+    // thread and must only post. Returns false when no handler is installed
+    // (the host then decides; the SDL host ends the process).
     void setCloseHandler(std::function<void()> handler);
     bool requestClose();
 
