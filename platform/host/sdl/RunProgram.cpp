@@ -50,6 +50,9 @@ int runProgram(std::function<int()> programThreadMain)
     // SDL would keep the desktop awake for as long as the window is open; the
     // host does it only while the device's idle timer is being reset.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A tap on the device always acts; SDL would drop a press that arrives
+    // together with the focus the window manager gives for it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportNoDisplay(SDL_GetError());
         return 1;
