@@ -1,8 +1,6 @@
-// BrewtickWindowTests.cpp: the real executable in a real window on a private Xvfb display,
+// BrewtickWindowTests.cpp: the real executable in a real window on a private desktop,
 // clicked with xdotool and read back with ImageMagick, as a user would use it.
 #include "tests/host/WindowFixture.h"
-
-#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -85,8 +83,7 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     ASSERT_TRUE(later);
     EXPECT_EQ(area(*later, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom), held) << "the count went on after Stop";
 
-    m_program->signal(SIGTERM);
-    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 
 }  // namespace

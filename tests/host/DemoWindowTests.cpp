@@ -1,5 +1,5 @@
 // DemoWindowTests.cpp: the SDL host in a real window. device_demo runs on a
-// private Xvfb display; xdotool taps it and ImageMagick reads the window back.
+// private desktop; xdotool taps it and ImageMagick reads the window back.
 #include "WindowFixture.h"
 
 #include <signal.h>
@@ -100,8 +100,9 @@ TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
     ASSERT_NO_FATAL_FAILURE(startDemo());
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
-    // Keys go to the window under the pointer (no window manager here).
-    m_display->run("xdotool mousemove --window " + m_window + " 20 20 key F1 Up Return BackSpace Home");
+    // Keys go to the active window.
+    m_display->activate(m_window);
+    m_display->run("xdotool key F1 Up Return BackSpace Home");
     std::string expected = "keydown 70\nkeyup 70\nkeydown 26\nkeyup 26\nkeydown 0d\nkeyup 0d\n"
                            "keydown 08\nkeyup 08\nkeydown 24\nkeyup 24\n";
     std::string log = logContains(expected);
@@ -116,9 +117,18 @@ TEST_F(HostDemoWindow, KeysTextAndStylusStrokesArriveAsDeviceInput)
     log = logContains(expected);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
 
-    // Window pixels to device pixels, and the stroke ends where the stylus lifted.
-    m_display->run("xdotool mousemove --window " + m_window + " 41 61 mousedown 1 mousemove --window " + m_window +
-                   " 81 101 mouseup 1 mousemove --window " + m_window + " 121 121 key Escape");
+    // The window manager grabs its buttons again when xdotool gives the lent keys back,
+    // and loses a press made meanwhile: a focus round trip through it waits that out.
+    m_display->activate(m_display->otherWindow());
+    m_display->activate(m_window);
+    // Window pixels to device pixels, and the stroke ends where the stylus lifted. Each
+    // step waits for the last, as a hand does: the window manager holds the pointer
+    // still while it looks at a press, and xdotool moves on meanwhile.
+    m_display->run("xdotool mousemove --window " + m_window + " 41 61 mousedown 1");
+    logContains("down 20 30\n");
+    m_display->run("xdotool mousemove --window " + m_window + " 81 101");
+    logContains("move 40 50\n");
+    m_display->run("xdotool mouseup 1 mousemove --window " + m_window + " 121 121 key Escape");
     expected = "down 20 30\nmove 40 50\nup 40 50\nkeydown 1b\n";
     log = logContains(expected);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
@@ -130,7 +140,8 @@ TEST_F(HostDemoWindow, F9TurnsTheDeviceAndTheWindowFollows)
     ASSERT_NO_FATAL_FAILURE(startDemo());
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
-    m_display->run("xdotool mousemove --window " + m_window + " 10 10 key F9");
+    m_display->activate(m_window);
+    m_display->run("xdotool key F9");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::optional<Image> image;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -155,9 +166,7 @@ TEST_F(HostDemoWindow, CloseRequestReachesTheProgramWhichEndsCleanly)
     ASSERT_NO_FATAL_FAILURE(startDemo());
     uint32_t seen = 0;
     ASSERT_TRUE(windowShows(80, 100, 0x00FFFF, &seen)) << std::hex << seen;
-    // SIGTERM takes the same path as the window's close button.
-    m_program->signal(SIGTERM);
-    EXPECT_EQ(m_program->waitFor(10s), 0) << readTextFile(m_stderrPath);
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
     EXPECT_EQ(readTextFile(m_stderrPath).find("ending"), std::string::npos) << "the program's close handler was not used";
     int code = 0;
     m_display->run("xdotool search --name '^Brewtick$'", &code);

@@ -1,12 +1,13 @@
 // WindowFixture.h: the fixture of the tests that run one program at a time in a real
-// window: skipped where the X tools are missing, the private display up before the
-// test, the program's output kept in the data folder for failure messages.
+// window: skipped where the desktop's tools are missing, the private desktop up before
+// the test, the program's output kept in the data folder for failure messages.
 #pragma once
 
 #include "WindowSession.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,6 +46,12 @@ protected:
 
     std::optional<host::Image> capture() { return m_display->capture(m_window); }
     void click(int x, int y) { m_display->click(m_window, x, y); }
+    // The desktop's close of the program's window; its exit code, empty if it did not end.
+    std::optional<int> closeWindow()
+    {
+        m_display->close(m_window);
+        return m_program->waitFor(std::chrono::seconds(10));
+    }
 
     const std::filesystem::path m_stdoutPath;
     const std::filesystem::path m_stderrPath;

@@ -1,13 +1,26 @@
-// WindowSession.cpp: the display's X commands through a shell with a deadline.
+// WindowSession.cpp: the test desktop's processes and its X commands through a shell
+// with a deadline.
 #include "WindowSession.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <thread>
 
 namespace bt::test {
 
+namespace {
+
+std::string tsanOptions()
+{
+    const char* inherited = std::getenv("TSAN_OPTIONS");
+    return "TSAN_OPTIONS=" + std::string(inherited ? inherited : "") + " suppressions=" WINDOW_TSAN_SUPPRESSIONS;
+}
+
+}  // namespace
+
 std::string missingWindowTool(std::initializer_list<const char*> also)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xmessage", "import"}) {
         if (!haveProgram(tool)) {
             return tool;
         }
@@ -20,20 +33,52 @@ std::string missingWindowTool(std::initializer_list<const char*> also)
     return {};
 }
 
-std::string childTsanOptions(const std::string& suppressions)
-{
-    const char* inherited = std::getenv("TSAN_OPTIONS");
-    return "TSAN_OPTIONS=" + std::string(inherited ? inherited : "") + " suppressions=" + suppressions;
-}
-
 WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
     : m_scale(scale), m_commandTimeout(commandTimeout)
 {
+    if (m_display.name().empty()) {
+        return;
+    }
+    const std::string display = "DISPLAY=" + m_display.name();
+    // Its caches and settings go to the test's data folder, not the user's home.
+    m_windowManager = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG},
+        std::vector<std::string>{display, "XDG_CONFIG_HOME=" + testDataDir().string(),
+                                 "XDG_CACHE_HOME=" + testDataDir().string()},
+        std::vector<std::string>{}, "", (testDataDir() / "openbox.log").string());
+    if (!waitForWindowManager()) {
+        return;
+    }
+    // In the bottom right corner, clear of a window centred on the screen.
+    m_other = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xmessage", "-geometry", "-0-0", "another program"},
+        std::vector<std::string>{display});
+    m_otherWindow = findWindow("xmessage");
+    m_ready = !m_otherWindow.empty();
+}
+
+WindowSession::~WindowSession()
+{
+    m_other.reset();
+    m_windowManager.reset();
 }
 
 std::string WindowSession::serverLog()
 {
-    return readTextFile(testDataDir() / "xvfb.log");
+    return readTextFile(testDataDir() / "xvfb.log") + readTextFile(testDataDir() / "openbox.log");
+}
+
+bool WindowSession::waitForWindowManager() const
+{
+    // A window manager announces itself on the root window once it manages the screen.
+    const auto deadline = std::chrono::steady_clock::now() + m_commandTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std::vector<std::string> setEnv,
@@ -41,8 +86,9 @@ std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std:
                                                    const std::filesystem::path& stdoutPath,
                                                    const std::filesystem::path& stderrPath) const
 {
-    setEnv.push_back("DISPLAY=" + display());
+    setEnv.push_back("DISPLAY=" + m_display.name());
     setEnv.push_back("BREWTICK_SCALE=" + std::to_string(m_scale));
+    setEnv.push_back(tsanOptions());
     unsetEnv.push_back("WAYLAND_DISPLAY");
     return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv, unsetEnv, stdoutPath.string(),
                                           stderrPath.string());
@@ -50,7 +96,7 @@ std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std:
 
 std::string WindowSession::run(const std::string& command, int* exitCode) const
 {
-    return runCommand("DISPLAY=" + display() + " timeout " + std::to_string(m_commandTimeout.count()) + " " +
+    return runCommand("DISPLAY=" + m_display.name() + " timeout " + std::to_string(m_commandTimeout.count()) + " " +
                           command + " 2>&1",
                       exitCode);
 }
@@ -58,8 +104,43 @@ std::string WindowSession::run(const std::string& command, int* exitCode) const
 std::string WindowSession::findWindow(const std::string& title) const
 {
     int code = 0;
-    const std::string found = run("xdotool search --sync --name '^" + title + "$'", &code);
+    const std::string found = run("xdotool search --sync --onlyvisible --name '^" + title + "$'", &code);
     return code == 0 ? found.substr(0, found.find('\n')) : std::string();
+}
+
+std::vector<std::string> WindowSession::windowsTitled(const std::string& title) const
+{
+    int code = 0;
+    std::istringstream found(run("xdotool search --onlyvisible --name '^" + title + "$'", &code));
+    std::vector<std::string> windows;
+    for (std::string line; code == 0 && std::getline(found, line);) {
+        if (!line.empty()) {
+            windows.push_back(line);
+        }
+    }
+    return windows;
+}
+
+void WindowSession::activate(const std::string& window) const
+{
+    run("xdotool windowactivate --sync " + window);
+}
+
+std::string WindowSession::activeWindow() const
+{
+    int code = 0;
+    const std::string active = run("xdotool getactivewindow", &code);
+    return code == 0 ? active.substr(0, active.find('\n')) : std::string();
+}
+
+void WindowSession::close(const std::string& window) const
+{
+    run("wmctrl -i -c " + window);
+}
+
+bool WindowSession::urgent(const std::string& window) const
+{
+    return run("xprop -id " + window + " WM_HINTS").find("urgency hint") != std::string::npos;
 }
 
 std::optional<host::Image> WindowSession::capture(const std::string& window) const

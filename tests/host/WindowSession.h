@@ -1,6 +1,7 @@
-// WindowSession.h: a program in a real window on a private Xvfb display, as the
-// window tests use it: started there at a pixel scale, found by its title, driven
-// with xdotool and read back with ImageMagick's import.
+// WindowSession.h: a private desktop for the window tests, as a user's looks: an Xvfb
+// display with a window manager (openbox) and another program's window on it. A
+// program is started there at a pixel scale, found by its title, driven with xdotool,
+// closed the way the desktop closes a window, and read back with ImageMagick's import.
 #pragma once
 
 #include "ChildProcess.h"
@@ -17,26 +18,29 @@
 
 namespace bt::test {
 
-// The first of Xvfb, xdotool, import and `also` that is not on PATH; empty when all are.
+// The first of the desktop's tools (Xvfb, openbox, xdotool, wmctrl, xprop, xmessage,
+// import) and `also` that is not on PATH; empty when all are.
 std::string missingWindowTool(std::initializer_list<const char*> also = {});
-
-// TSAN_OPTIONS for a child, with `suppressions` added: only a thread-sanitized
-// executable reads it.
-std::string childTsanOptions(const std::string& suppressions);
 
 class WindowSession {
 public:
-    // Starts the display. Each X command is ended after `commandTimeout`, so a
-    // stuck xdotool fails a test instead of hanging it.
+    // Starts the display, its window manager and the other window. Each X command is
+    // ended after `commandTimeout`, so a stuck xdotool fails a test instead of hanging it.
     explicit WindowSession(int scale, std::chrono::seconds commandTimeout = std::chrono::seconds(10));
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
 
-    // Empty when Xvfb did not start; serverLog() says why.
-    const std::string& display() const { return m_display.name(); }
+    // Empty when the display or its window manager did not come up; serverLog() says why.
+    const std::string& display() const { return m_ready ? m_display.name() : m_none; }
     static std::string serverLog();
     int scale() const { return m_scale; }
+    // The other program's window (an xmessage in a corner of the screen).
+    const std::string& otherWindow() const { return m_otherWindow; }
 
     // Starts `path` on the display at the session's scale, with setEnv and unsetEnv
-    // as ChildProcess takes them; Wayland is unset so the program uses X.
+    // as ChildProcess takes them; Wayland is unset so the program uses X, and a
+    // thread-sanitized program gets the suppressions its libraries need.
     std::unique_ptr<ChildProcess> start(const std::string& path, std::vector<std::string> setEnv,
                                         std::vector<std::string> unsetEnv, const std::filesystem::path& stdoutPath,
                                         const std::filesystem::path& stderrPath) const;
@@ -46,15 +50,36 @@ public:
     // The id of the first window titled exactly `title`, waiting for it to map;
     // empty when none came within the command timeout.
     std::string findWindow(const std::string& title) const;
+    // Every mapped window titled exactly `title`, now.
+    std::vector<std::string> windowsTitled(const std::string& title) const;
+
+    // Makes a window the active one through the window manager, as a click on it
+    // in a task bar does, and waits until it is.
+    void activate(const std::string& window) const;
+    // The window the window manager calls active; empty when none is.
+    std::string activeWindow() const;
+    // Asks the window manager to close the window, as its close button does: the
+    // program gets WM_DELETE_WINDOW and decides.
+    void close(const std::string& window) const;
+    // Whether the window asks for the user's attention (the urgency hint).
+    bool urgent(const std::string& window) const;
+
     // The window's pixels as the desktop shows them (kept as window.png in the data folder).
     std::optional<host::Image> capture(const std::string& window) const;
     // A click at the device pixel (x, y): inside that pixel's block of the window.
     void click(const std::string& window, int x, int y) const;
 
 private:
+    bool waitForWindowManager() const;
+
     VirtualDisplay m_display;
     int m_scale;
     std::chrono::seconds m_commandTimeout;
+    std::unique_ptr<ChildProcess> m_windowManager;
+    std::unique_ptr<ChildProcess> m_other;
+    std::string m_otherWindow;
+    bool m_ready = false;
+    const std::string m_none;
 };
 
 }  // namespace bt::test

@@ -1,6 +1,6 @@
 // JourneyTests.cpp: one user's whole journey, first on the headless device in this
-// process, then with the real executable in a real window on a private Xvfb display,
-// clicked and typed with xdotool. The headless run records every input and the screen
+// process, then with the real executable in a real window on a private desktop (a
+// window manager and another program's window), clicked and typed with xdotool. The headless run records every input and the screen
 // at each step; the window replays the inputs and must show those very pixels.
 //
 // The title bar's clock is fixed for both. The window's program runs on a private
@@ -71,7 +71,7 @@ class ProofJourney : public DialogTest {
 protected:
     void SetUp() override
     {
-        if (const std::string tool = missingWindowTool({"xmessage"}); !tool.empty()) {
+        if (const std::string tool = missingWindowTool(); !tool.empty()) {
             GTEST_SKIP() << tool << " is not installed";
         }
         setenv("BREWTICK_CLOCK", clockSetting(kClockMinutes).c_str(), 1);
@@ -145,7 +145,7 @@ protected:
         auto program = m_display->start(
             BREWTICK_PATH,
             {"BREWTICK_CLOCK=" + clockSetting(clockMinutes), "BREWTICK_DATA_HOME=" + testDataDir().string(),
-             "SDL_AUDIODRIVER=dummy", childTsanOptions(PROOF_TESTS_DIR "/tsan-libdbus.supp")},
+             "SDL_AUDIODRIVER=dummy"},
             {}, testDataDir() / (session + ".out"), errPath(session));
         m_window = m_display->findWindow("Brewtick");
         return program;
@@ -207,10 +207,10 @@ protected:
                 m_display->run("xdotool type --delay 30 '" + utf8(step.text) + "'");
                 break;
             case Step::Kind::OtherToFront:
-                m_display->run("xdotool windowfocus --sync " + m_other);
+                m_display->activate(m_display->otherWindow());
                 break;
             case Step::Kind::DeviceToFront:
-                m_display->run("xdotool windowfocus --sync " + m_window);
+                m_display->activate(m_window);
                 break;
             case Step::Kind::Pause:
                 std::this_thread::sleep_for(step.timeout);
@@ -306,7 +306,6 @@ protected:
     std::unique_ptr<FakeNotificationService> m_desktop;
     size_t m_notifiesSeen = 0;
     std::string m_window;
-    std::string m_other;
     int m_lastLook = -1;
     int m_looksMatched = 0;
 };
@@ -422,15 +421,10 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     }
     m_display = std::make_unique<WindowSession>(kScale, 20s);
     ASSERT_FALSE(m_display->display().empty()) << WindowSession::serverLog();
-    ChildProcess other({"xmessage", "-geometry", "+600+0", "another program"},
-                       {"DISPLAY=" + m_display->display()});
-    m_other = m_display->findWindow("xmessage");
-    ASSERT_FALSE(m_other.empty()) << "no other window to put in front";
-
     {
         auto program = startWindow("first", kClockMinutes);
         ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("first"));
-        m_display->run("xdotool windowfocus --sync " + m_window);
+        m_display->activate(m_window);
         ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("first"));
         replay(0, "first");
         if (HasFatalFailure()) {
@@ -444,7 +438,7 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
     {
         auto program = startWindow("second", secondClock);
         ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("second"));
-        m_display->run("xdotool windowfocus --sync " + m_window);
+        m_display->activate(m_window);
         ASSERT_TRUE(menuBarUp()) << "the window never showed its soft keys\n" << readTextFile(errPath("second"));
         replay(secondSession, "second");
         if (HasFatalFailure()) {
