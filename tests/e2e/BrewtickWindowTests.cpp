@@ -39,24 +39,39 @@ protected:
         return pixels;
     }
 
-    // Waits until the time label's pixels differ from `before`; returns what it shows then.
-    std::vector<uint32_t> waitForTimeLabelChange(const std::vector<uint32_t>& before)
+    // A rectangle of the screen in device pixels.
+    struct Area {
+        int left, top, right, bottom;
+    };
+    std::vector<uint32_t> pixelsOf(const Area& a)
+    {
+        const auto image = capture();
+        return image ? area(*image, a.left, a.top, a.right, a.bottom) : std::vector<uint32_t>{};
+    }
+    // Waits until the area's pixels differ from `before`; returns what it shows then.
+    std::vector<uint32_t> waitForChange(const Area& a, const std::vector<uint32_t>& before)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (const auto image = capture()) {
-                auto now = area(*image, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom);
-                if (now != before) {
-                    return now;
-                }
+            if (auto now = pixelsOf(a); !now.empty() && now != before) {
+                return now;
             }
             std::this_thread::sleep_for(100ms);
         }
         return before;
     }
+    std::vector<uint32_t> waitForTimeLabelChange(const std::vector<uint32_t>& before)
+    {
+        return waitForChange(kTimeLabel, before);
+    }
 
-    // The time label at 96 dpi in portrait: (85, 90) 141 x 30 in the view, under a 26-pixel title bar.
+    // At 96 dpi in portrait, under a 26-pixel title bar: the time label at (85, 90) 141 x 30
+    // in the view, the minutes bar's cells, the chooser, and the soft keys.
     static constexpr int kTimeLeft = 85, kTimeTop = 26 + 90, kTimeRight = 85 + 141, kTimeBottom = 26 + 90 + 30;
+    static constexpr Area kTimeLabel{kTimeLeft, kTimeTop, kTimeRight, kTimeBottom};
+    static constexpr Area kMinutesBar{85, 84, 225, 104};
+    static constexpr Area kUnderChooser{85, 60, 228, 110};
+    static constexpr int kSecondCellX = 115, kCellY = 93, kChooserX = 150, kChooserY = 46;
     static constexpr int kLeftSoftKeyX = 60, kSoftKeyY = 307;
 };
 
@@ -83,6 +98,37 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     ASSERT_TRUE(later);
     EXPECT_EQ(area(*later, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom), held) << "the count went on after Stop";
 
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
+}
+
+TEST_F(BrewtickWindow, OneClickActsWhileAnotherWindowIsActive)
+{
+    // A stylus tap always acts; so must the click that also brings the window to the front.
+    struct Case {
+        const char* what;
+        int x, y;
+        Area shows;            // where the click's effect shows
+        const char* undo = "";  // keys that put it back
+    };
+    const Case cases[] = {
+        {"a minutes cell", kSecondCellX, kCellY, kMinutesBar},
+        {"the chooser", kChooserX, kChooserY, kUnderChooser, "Escape"},
+        {"Start", kLeftSoftKeyX, kSoftKeyY, kTimeLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_display->activate(m_display->otherWindow());
+        ASSERT_NE(m_display->activeWindow(), m_window);
+        const auto before = pixelsOf(c.shows);
+        ASSERT_FALSE(before.empty());
+        click(c.x, c.y);
+        EXPECT_NE(waitForChange(c.shows, before), before) << "the first click on " << c.what << " did nothing";
+        EXPECT_EQ(m_display->activeWindow(), m_window) << "the click did not bring the window to the front";
+        if (*c.undo != '\0') {
+            m_display->run(std::string("xdotool key ") + c.undo);
+            std::this_thread::sleep_for(300ms);
+        }
+    }
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 
