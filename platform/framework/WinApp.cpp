@@ -6,8 +6,8 @@
 #include "platform/resources/ResourceModule.h"
 #include "platform/resources/VersionInfo.h"
 
-#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -20,8 +20,11 @@ END_MESSAGE_MAP()
 namespace {
 
 CWinApp* g_pApp = nullptr;
-// Where the host's close request goes; read on the host's thread.
-std::atomic<HWND> g_closeTarget{nullptr};
+// Where the host's close request goes (the main window), and whether one came
+// before there was a main window to take it; the host asks on its own thread.
+std::mutex g_closeMutex;
+HWND g_closeTarget = nullptr;
+bool g_closePending = false;
 
 // The module's name without its extension. On the device that is the program's
 // file, which its version record names (OriginalFilename, "Brewtick.exe"); the
@@ -199,9 +202,12 @@ int AfxWinMain()
 
     bt::host::Host& host = bt::host::Device::instance().host();
     host.setCloseHandler([] {
-        const HWND hwnd = g_closeTarget.load();
-        if (hwnd != nullptr) {
-            ::PostMessage(hwnd, WM_CLOSE, 0, 0);
+        std::lock_guard lock(g_closeMutex);
+        if (g_closeTarget != nullptr) {
+            ::PostMessage(g_closeTarget, WM_CLOSE, 0, 0);
+        } else {
+            // The main window is not there yet: it gets the close once it is.
+            g_closePending = true;
         }
     });
 
@@ -212,11 +218,21 @@ int AfxWinMain()
         }
         nResult = pApp->ExitInstance();
     } else {
-        g_closeTarget.store(pApp->m_pMainWnd != nullptr ? pApp->m_pMainWnd->m_hWnd : nullptr);
+        {
+            std::lock_guard lock(g_closeMutex);
+            g_closeTarget = pApp->m_pMainWnd != nullptr ? pApp->m_pMainWnd->m_hWnd : nullptr;
+            if (g_closePending && g_closeTarget != nullptr) {
+                ::PostMessage(g_closeTarget, WM_CLOSE, 0, 0);
+            }
+            g_closePending = false;
+        }
         nResult = pApp->Run();
     }
     host.setCloseHandler(nullptr);
-    g_closeTarget.store(nullptr);
+    {
+        std::lock_guard lock(g_closeMutex);
+        g_closeTarget = nullptr;
+    }
     bt::fw::temporaries().deleteAll();
     return nResult;
 }

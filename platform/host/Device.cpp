@@ -24,8 +24,16 @@ uint64_t steadyMs()
 
 void Host::setCloseHandler(std::function<void()> handler)
 {
-    std::lock_guard lock(m_closeMutex);
-    m_closeHandler = std::move(handler);
+    bool pending = false;
+    {
+        std::lock_guard lock(m_closeMutex);
+        m_closeHandler = handler;
+        pending = m_closePending && handler;
+        m_closePending = m_closePending && !handler;
+    }
+    if (pending) {
+        handler();
+    }
 }
 
 bool Host::requestClose()
@@ -34,6 +42,7 @@ bool Host::requestClose()
     {
         std::lock_guard lock(m_closeMutex);
         handler = m_closeHandler;
+        m_closePending = !handler;
     }
     if (!handler) {
         return false;

@@ -142,10 +142,12 @@ public:
     // Raises and focuses the device's window (SetForegroundWindow on our window).
     virtual void raiseDevice() { setDeviceInFront(true); }
 
-    // The user asked to end the program (closed the window). The framework
-    // installs a handler that asks the program to quit; it runs on the host's
-    // thread and must only post. Returns false when no handler is installed
-    // (the host then decides; the SDL host ends the process).
+    // The user or the desktop asked to end the program (its window closed, the
+    // session ending). The framework installs a handler that asks the program
+    // to quit; it runs on the asking thread and must only post. A request made
+    // while no handler is installed is kept and handed to the next one when it
+    // is installed, so a close that comes while the program starts is not
+    // lost; requestClose then returns false.
     void setCloseHandler(std::function<void()> handler);
     bool requestClose();
 
@@ -153,6 +155,7 @@ private:
     std::atomic<bool> m_deviceInFront{true};
     std::mutex m_closeMutex;
     std::function<void()> m_closeHandler;
+    bool m_closePending = false;
 };
 
 // One keybd_event call as the program made it.

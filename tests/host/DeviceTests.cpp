@@ -145,6 +145,28 @@ TEST_F(HostDevice, SinkCanBeRemovedAndInputIsThenDropped)
     EXPECT_EQ(m_sink.inputs[0].y, 4);
 }
 
+TEST_F(HostDevice, ACloseRequestedBeforeTheProgramListensReachesItOnce)
+{
+    install();
+    bt::host::Host& host = Device::instance().host();
+    int closes = 0;
+    EXPECT_FALSE(host.requestClose()) << "nobody was listening";
+    host.setCloseHandler([&] { closes++; });
+    EXPECT_EQ(closes, 1) << "the early close was lost";
+    EXPECT_TRUE(host.requestClose());
+    EXPECT_EQ(closes, 2);
+    // The program ends and stops listening; a late request waits for a next one, once.
+    host.setCloseHandler(nullptr);
+    host.requestClose();
+    host.requestClose();
+    int laterCloses = 0;
+    host.setCloseHandler([&] { laterCloses++; });
+    host.setCloseHandler([&] { laterCloses++; });
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(laterCloses, 1);
+    host.setCloseHandler(nullptr);
+}
+
 TEST_F(HostDevice, GetVersionExReportsTheProfileAndChecksTheSize)
 {
     Profile profile;
