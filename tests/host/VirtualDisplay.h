@@ -39,15 +39,18 @@ public:
             m_display = ":" + number;
         }
     }
-    ~VirtualDisplay()
+    ~VirtualDisplay() { end(SIGTERM); }
+    const std::string& name() const { return m_display; }
+
+    // Ends the server with `signal`: SIGTERM as at a logout, so it removes its socket
+    // and lock file; SIGKILL as in a crash.
+    void end(int signal)
     {
-        // Asked, not killed, so the server removes its socket and lock file.
         if (m_server) {
-            m_server->signal(SIGTERM);
+            m_server->signal(signal);
             m_server->waitFor(std::chrono::seconds(5));
         }
     }
-    const std::string& name() const { return m_display; }
 
 private:
     std::unique_ptr<ChildProcess> m_server;

@@ -61,6 +61,8 @@ public:
     // Asks the window manager to close the window, as its close button does: the
     // program gets WM_DELETE_WINDOW and decides.
     void close(const std::string& window) const;
+    // Ends the X server under everything on the display, as a crash does.
+    void endDisplay() { m_display.end(SIGKILL); }
     // Whether the window asks for the user's attention (the urgency hint).
     bool urgent(const std::string& window) const;
 

@@ -31,7 +31,9 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
 
 DeviceWindow::~DeviceWindow()
 {
-    SDL_DestroyWindow(m_window);
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
 }
 
 void DeviceWindow::show(const Framebuffer& screen, const PixelRect& requested)

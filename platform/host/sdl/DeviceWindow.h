@@ -22,6 +22,7 @@ public:
 
     int scale() const { return m_scale; }
     uint32_t id() const { return SDL_GetWindowID(m_window); }
+    SDL_Window* sdlWindow() const { return m_window; }
 
     // Copies rect of the screen into the window and shows it.
     void show(const Framebuffer& screen, const PixelRect& rect);
@@ -31,6 +32,9 @@ public:
     void showAll(const Framebuffer& screen);
     // Brings the window to the front with the desktop's focus.
     void raise();
+    // Lets go of a window the desktop has taken away without asking SDL to
+    // destroy it: SDL would wait for it to be unmapped, which never comes.
+    void abandon() { m_window = nullptr; }
 
 private:
     DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale) {}

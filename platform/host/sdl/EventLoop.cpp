@@ -2,6 +2,7 @@
 #include "EventLoop.h"
 
 #include "KeyMap.h"
+#include "X11Watch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,15 +17,32 @@ EventLoop::EventLoop(Device& device, SdlHost& host, DeviceWindow& window, uint32
 {
 }
 
-void EventLoop::run()
+bool EventLoop::run()
 {
     SDL_Event event;
-    while (SDL_WaitEvent(&event) == 1) {
-        if (!handle(event)) {
-            return;
+    for (;;) {
+        while (SDL_PollEvent(&event) == 1) {
+            if (X11Watch::loss() == DisplayLoss::Connection) {
+                return false;
+            }
+            if (!handle(event)) {
+                return true;
+            }
+        }
+        if (X11Watch::loss() == DisplayLoss::Connection) {
+            return false;
+        }
+        if (X11Watch::waitForInput(m_host.wakeFd())) {
+            m_host.drainWake();
+        } else if (SDL_WaitEvent(&event) == 1) {
+            if (!handle(event)) {
+                return true;
+            }
+        } else {
+            std::fprintf(stderr, "brewtick: the desktop event queue failed: %s\n", SDL_GetError());
+            return true;
         }
     }
-    std::fprintf(stderr, "brewtick: the desktop event queue failed: %s\n", SDL_GetError());
 }
 
 bool EventLoop::handle(const SDL_Event& event)
@@ -39,12 +57,9 @@ bool EventLoop::handle(const SDL_Event& event)
     }
     switch (event.type) {
     case SDL_QUIT:
-        // The window's close button and SIGINT/SIGTERM both arrive here.
-        if (!m_host.requestClose()) {
-            // Nothing can ask this program to end, so a close must not be lost.
-            std::fprintf(stderr, "brewtick: closed before the program could be asked to quit; ending\n");
-            std::_Exit(0);
-        }
+        // The window manager's close (WM_DELETE_WINDOW) of the only window. The
+        // program decides when to end; a close before it listens waits for it.
+        m_host.requestClose();
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
@@ -75,6 +90,10 @@ bool EventLoop::handle(const SDL_Event& event)
 
 void EventLoop::handleHostEvent(HostEvent event)
 {
+    // A window another client destroyed takes no drawing; the program is ending.
+    if (X11Watch::loss() == DisplayLoss::Window && event != HostEvent::Quit) {
+        return;
+    }
     switch (event) {
     case HostEvent::Present:
         if (const auto rect = m_host.takePending()) {
@@ -87,6 +106,9 @@ void EventLoop::handleHostEvent(HostEvent event)
     case HostEvent::Raise:
         m_window.raise();
         break;
+    case HostEvent::Quit:
+        m_host.requestClose();
+        break;
     case HostEvent::ProgramEnded:
         break;
     }
@@ -97,7 +119,9 @@ void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        m_window.showAll(m_device.screen());
+        if (X11Watch::loss() == DisplayLoss::Nothing) {
+            m_window.showAll(m_device.screen());
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_host.setDeviceInFront(true);

@@ -1,6 +1,7 @@
-// EventLoop.h: the SDL thread's loop. It sleeps in SDL_WaitEvent until the
-// desktop or the program has something for it: input becomes device input,
-// host events become drawing, and the loop ends when the program has ended.
+// EventLoop.h: the SDL thread's loop. It sleeps until the desktop or the
+// program has something for it (X11Watch::waitForInput): input becomes device input,
+// host events become drawing, close requests go to the program, and the loop
+// ends when the program has ended or the display has gone.
 #pragma once
 
 #include "DeviceWindow.h"
@@ -16,8 +17,9 @@ public:
     EventLoop(Device& device, SdlHost& host, DeviceWindow& window, uint32_t hostEventType,
               std::string screenshotPath);
 
-    // Returns once a ProgramEnded host event arrives.
-    void run();
+    // Returns true once a ProgramEnded host event arrives; false when the X
+    // connection broke first (nothing may call SDL's video after that).
+    bool run();
 
 private:
     bool handle(const SDL_Event& event);  // false: the program has ended

@@ -1,17 +1,29 @@
-// RunProgram.cpp: SDL start-up, the program thread and the shutdown order.
+// RunProgram.cpp: SDL start-up, the program thread, and the ways a run ends.
 #include "RunProgram.h"
 
 #include "DeviceWindow.h"
 #include "EventLoop.h"
 #include "SdlHost.h"
+#include "SessionSignals.h"
+#include "X11Watch.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace bt::host::sdl {
 
 namespace {
+
+constexpr int kNoDisplayExit = 1;
+constexpr int kConnectionLostExit = 3;
+constexpr int kWindowLostExit = 4;
+// How long the program has to end in order once its display is gone.
+constexpr std::chrono::seconds kEndingWithoutDisplay{10};
 
 // SDL falls back to its offscreen driver when no desktop answers; that shows
 // nothing to anyone, so it counts as no display unless asked for by name.
@@ -40,10 +52,92 @@ std::string screenshotPath()
     return path != nullptr && *path != '\0' ? path : "brewtick-screenshot.png";
 }
 
+// The program's user-interface thread, and its result once it has returned.
+class ProgramThread {
+public:
+    ProgramThread(std::function<int()> main, std::function<void()> whenEnded)
+        : m_thread([this, main = std::move(main), whenEnded = std::move(whenEnded)] {
+              const int result = main();
+              {
+                  std::lock_guard lock(m_mutex);
+                  m_result = result;
+              }
+              m_ended.notify_all();
+              whenEnded();
+          })
+    {
+    }
+    ~ProgramThread() { m_thread.join(); }
+    ProgramThread(const ProgramThread&) = delete;
+    ProgramThread& operator=(const ProgramThread&) = delete;
+
+    int result()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait(lock, [&] { return m_result.has_value(); });
+        return *m_result;
+    }
+    std::optional<int> waitFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait_for(lock, timeout, [&] { return m_result.has_value(); });
+        return m_result;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::optional<int> m_result;
+    std::thread m_thread;
+};
+
+void reportLoss(DisplayLoss loss)
+{
+    if (loss == DisplayLoss::Connection) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "brewtick: the display %s went away; saving and ending\n",
+                     display != nullptr ? display : "");
+    } else {
+        std::fprintf(stderr, "brewtick: another program destroyed the window; saving and ending\n");
+    }
+}
+
+// What the run's end says, in the order RunProgram.h gives.
+int exitCode(int programResult, int signal)
+{
+    switch (X11Watch::loss()) {
+    case DisplayLoss::Connection:
+        return kConnectionLostExit;
+    case DisplayLoss::Window:
+        return kWindowLostExit;
+    case DisplayLoss::Nothing:
+        break;
+    }
+    return signal != 0 ? SessionSignals::exitCodeFor(signal) : programResult;
+}
+
+// After the connection broke: the program, already asked to close, ends
+// without a display to draw on; then the host's own threads end.
+int endWithoutDisplay(ProgramThread& program, SdlHost& host, const SessionSignals& signals)
+{
+    const std::optional<int> result = program.waitFor(kEndingWithoutDisplay);
+    if (!result) {
+        std::fprintf(stderr, "brewtick: the program did not end within %lld s without its display; ending it\n",
+                     static_cast<long long>(kEndingWithoutDisplay.count()));
+        std::fflush(stderr);
+        std::_Exit(kConnectionLostExit);
+    }
+    host.shutDown();
+    return exitCode(*result, signals.first());
+}
+
 }  // namespace
 
 int runProgram(std::function<int()> programThreadMain)
 {
+    // First, before any thread exists: every thread started from here on
+    // leaves the session's signals to the one that waits for them.
+    SessionSignals signals;
     // The window surface is updated rectangle by rectangle in shared memory;
     // a GL-backed surface would upload and redraw the whole window instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -53,14 +147,15 @@ int runProgram(std::function<int()> programThreadMain)
     // A tap on the device always acts; SDL would drop a press that arrives
     // together with the focus the window manager gives for it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportNoDisplay(SDL_GetError());
-        return 1;
+        return kNoDisplayExit;
     }
     if (!onDesktop()) {
         reportNoDisplay("no X11 or Wayland desktop found");
         SDL_Quit();
-        return 1;
+        return kNoDisplayExit;
     }
     const Uint32 hostEventType = SDL_RegisterEvents(1);
     Profile profile = Profile::fromEnvironment();
@@ -77,19 +172,32 @@ int runProgram(std::function<int()> programThreadMain)
         std::fprintf(stderr, "brewtick: cannot open the device window (%s).\n", error.c_str());
         host.shutDown();
         SDL_Quit();
-        return 1;
+        return kNoDisplayExit;
     }
-    int result = 0;
-    std::thread program([&] {
-        result = programThreadMain();
-        host.post(HostEvent::ProgramEnded);
-    });
-    EventLoop(device, host, *window, hostEventType, screenshotPath()).run();
-    program.join();
+    signals.listen([&host](int) { host.post(HostEvent::Quit); });
+    ProgramThread program(std::move(programThreadMain), [&host] { host.post(HostEvent::ProgramEnded); });
+    X11Watch::install(window->sdlWindow(),
+                      {[&host](DisplayLoss loss) {
+                           reportLoss(loss);
+                           host.requestClose();
+                       },
+                       [&] { std::exit(endWithoutDisplay(program, host, signals)); }});
+    if (!EventLoop(device, host, *window, hostEventType, screenshotPath()).run()) {
+        // The window and SDL's video are left as they are: a call into them
+        // on a broken connection could wait for an answer that never comes.
+        window->abandon();
+        return endWithoutDisplay(program, host, signals);
+    }
+    const int result = program.result();
     host.shutDown();
+    if (X11Watch::loss() != DisplayLoss::Nothing) {
+        window->abandon();
+    }
     window.reset();
-    SDL_Quit();
-    return result;
+    if (X11Watch::loss() == DisplayLoss::Nothing) {
+        SDL_Quit();  // it would destroy the abandoned window itself
+    }
+    return exitCode(result, signals.first());
 }
 
 }  // namespace bt::host::sdl

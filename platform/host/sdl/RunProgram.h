@@ -14,11 +14,17 @@ namespace bt::host::sdl {
 // Opens the window, installs the SDL host as the device's host, runs
 // programThreadMain on a second thread (the program's user-interface thread)
 // while the calling thread (the process's main thread) runs the desktop's
-// event loop, and returns programThreadMain's result once it has returned;
-// the window goes with it. Closing the window (or SIGINT/SIGTERM) only asks,
-// through Host::requestClose; the program decides when to end, and one that
-// installed no close handler is ended at once. With no display it
-// prints how to get one and returns 1 without running the program.
+// event loop, and returns once the program has returned; the window goes
+// with it. However the desktop ends the program (the window manager's close,
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT, the display going away) it is only asked,
+// through Host::requestClose, and the program decides when to end. Returns:
+//   the program's result   it ended by itself or on the window's close
+//   1                      no display (it says how to get one) or no window;
+//                          the program did not run (2 is the entry's: a bad argument)
+//   3                      the display's connection broke (the X server ended)
+//   4                      another program destroyed the window
+//   128 + N                signal N ended it
+// A display's loss is told before a signal that came with it.
 int runProgram(std::function<int()> programThreadMain);
 
 }  // namespace bt::host::sdl

@@ -2,6 +2,8 @@
 #include "SdlHost.h"
 
 #include <SDL.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -61,7 +63,18 @@ bool SdlHost::post(HostEvent event)
     SDL_Event sdlEvent{};
     sdlEvent.type = m_eventType;
     sdlEvent.user.code = static_cast<int32_t>(event);
-    return SDL_PushEvent(&sdlEvent) == 1;
+    if (SDL_PushEvent(&sdlEvent) != 1) {
+        return false;
+    }
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(m_wakeFd, &one, sizeof one);
+    return true;
+}
+
+void SdlHost::drainWake()
+{
+    uint64_t count = 0;
+    [[maybe_unused]] const auto got = read(m_wakeFd, &count, sizeof count);
 }
 
 void SdlHost::shutDown()

@@ -21,11 +21,13 @@
 namespace bt::host::sdl {
 
 // user.code of the events this host pushes (their type is registered once).
-enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise };
+// Quit: the session asked the program to end (a signal).
+enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit };
 
 class SdlHost final : public Host {
 public:
     explicit SdlHost(uint32_t eventType);
+    ~SdlHost() override;
 
     void present(const PixelRect& rect) override;
     void screenResized(int width, int height) override;
@@ -43,6 +45,10 @@ public:
     std::optional<PixelRect> takePending();
     // Pushes a host event to the SDL thread (false when SDL has gone).
     bool post(HostEvent event);
+    // Readable once an event was pushed: the SDL thread waits on it beside the
+    // desktop's connection, and drains it with drainWake().
+    int wakeFd() const { return m_wakeFd; }
+    void drainWake();
     // After this the host drops requests: SDL may be shut down. Waits for a
     // push in progress on another thread, and ends the sound, bus and
     // keep-awake threads.
@@ -52,6 +58,7 @@ private:
     uint32_t m_eventType;
     std::shared_mutex m_openMutex;
     bool m_open = true;
+    int m_wakeFd = -1;  // an eventfd
     std::mutex m_mutex;
     PixelRect m_pending;
     bool m_presentQueued = false;

@@ -2,6 +2,9 @@
 // the desktop awake and raising the window.
 #include "SdlHost.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace bt::host::sdl {
 
 namespace {
@@ -24,8 +27,16 @@ std::string escapedForMarkup(const std::string& text)
 }  // namespace
 
 SdlHost::SdlHost(uint32_t eventType)
-    : m_eventType(eventType), m_awakeTimer([] { return Device::instance().updateDesktopAwake(); })
+    : m_eventType(eventType),
+      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_awakeTimer([] { return Device::instance().updateDesktopAwake(); })
 {
+}
+
+SdlHost::~SdlHost()
+{
+    shutDown();
+    close(m_wakeFd);
 }
 
 void SdlHost::playSound(const SoundClip& clip)

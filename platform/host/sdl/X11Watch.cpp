@@ -1,0 +1,110 @@
+// X11Watch.cpp: Xlib's error handlers, and the window's DestroyNotify seen
+// through an SDL event filter.
+#include "X11Watch.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace bt::host::sdl {
+
+namespace {
+
+// Written once by install, before any handler can run.
+struct Watched {
+    Display* display = nullptr;
+    Window window = 0;
+    std::thread::id sdlThread;
+    X11Watch::Handlers handlers;
+    XErrorHandler previousErrorHandler = nullptr;
+};
+Watched g_watched;
+std::atomic<DisplayLoss> g_loss{DisplayLoss::Nothing};
+
+void found(DisplayLoss loss)
+{
+    DisplayLoss none = DisplayLoss::Nothing;
+    if (g_loss.compare_exchange_strong(none, loss)) {
+        g_watched.handlers.lost(loss);
+    }
+}
+
+int onError(Display* display, XErrorEvent* error)
+{
+    const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (missing && (error->resourceid == g_watched.window || g_loss.load() == DisplayLoss::Window)) {
+        found(DisplayLoss::Window);
+        return 0;
+    }
+    // Anything else is a fault of ours or SDL's, as before.
+    return g_watched.previousErrorHandler != nullptr ? g_watched.previousErrorHandler(display, error) : 0;
+}
+
+int onConnectionBroken(Display* display)
+{
+    (void)display;
+    found(DisplayLoss::Connection);
+    if (std::this_thread::get_id() == g_watched.sdlThread) {
+        g_watched.handlers.endOnSdlThread();
+    }
+    return 0;  // Xlib then ends the process, as it would have
+}
+
+int SDLCALL filterEvent(void* data, SDL_Event* event)
+{
+    (void)data;
+    if (event->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    const SDL_SysWMmsg* message = event->syswm.msg;
+    if (message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
+        message->msg.x11.event.xdestroywindow.window == g_watched.window) {
+        found(DisplayLoss::Window);
+    }
+    return 0;  // seen here; the loop has no use for the desktop's raw events
+}
+
+}  // namespace
+
+void X11Watch::install(SDL_Window* window, Handlers handlers)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    g_watched.display = info.info.x11.display;
+    g_watched.window = info.info.x11.window;
+    g_watched.sdlThread = std::this_thread::get_id();
+    g_watched.handlers = std::move(handlers);
+    g_watched.previousErrorHandler = XSetErrorHandler(onError);
+    XSetIOErrorHandler(onConnectionBroken);
+    SDL_SetEventFilter(filterEvent, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+DisplayLoss X11Watch::loss()
+{
+    return g_loss.load();
+}
+
+bool X11Watch::waitForInput(int wakeFd)
+{
+    if (g_watched.display == nullptr) {
+        return false;
+    }
+    // Events Xlib has read already (drawing syncs with the server) would not
+    // show on the descriptor. XPending also sends what is buffered.
+    if (XPending(g_watched.display) > 0) {
+        return true;
+    }
+    pollfd fds[2] = {{ConnectionNumber(g_watched.display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+}  // namespace bt::host::sdl
