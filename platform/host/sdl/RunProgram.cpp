@@ -1,10 +1,12 @@
 // RunProgram.cpp: SDL start-up, the program thread, and the ways a run ends.
 #include "RunProgram.h"
 
+#include "../DeviceFolders.h"
 #include "DeviceWindow.h"
 #include "EventLoop.h"
 #include "SdlHost.h"
 #include "SessionSignals.h"
+#include "SingleCopy.h"
 #include "X11Watch.h"
 
 #include <chrono>
@@ -138,6 +140,13 @@ int runProgram(std::function<int()> programThreadMain)
     // First, before any thread exists: every thread started from here on
     // leaves the session's signals to the one that waits for them.
     SessionSignals signals;
+    std::optional<SingleCopy> copy;
+    if (const auto folder = dataFolderFromEnvironment()) {
+        copy.emplace(*folder);
+        if (copy->claim() == SingleCopy::Claim::HeldByAnother) {
+            return copy->bringHolderToFront();
+        }
+    }
     // The window surface is updated rectangle by rectangle in shared memory;
     // a GL-backed surface would upload and redraw the whole window instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -182,6 +191,9 @@ int runProgram(std::function<int()> programThreadMain)
                            host.requestClose();
                        },
                        [&] { std::exit(endWithoutDisplay(program, host, signals)); }});
+    if (copy && X11Watch::window() != 0) {
+        copy->recordWindow(X11Watch::displayName(), X11Watch::window());
+    }
     if (!EventLoop(device, host, *window, hostEventType, screenshotPath()).run()) {
         // The window and SDL's video are left as they are: a call into them
         // on a broken connection could wait for an answer that never comes.

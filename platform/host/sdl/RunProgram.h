@@ -11,7 +11,10 @@
 
 namespace bt::host::sdl {
 
-// Opens the window, installs the SDL host as the device's host, runs
+// One copy runs per data folder (SingleCopy.h): a second launch on the same
+// folder brings the running copy's window to the front and returns 0 (1 when
+// that window cannot be reached) without running the program.
+// Otherwise opens the window, installs the SDL host as the device's host, runs
 // programThreadMain on a second thread (the program's user-interface thread)
 // while the calling thread (the process's main thread) runs the desktop's
 // event loop, and returns once the program has returned; the window goes
