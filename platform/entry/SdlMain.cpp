@@ -4,6 +4,7 @@
 // user-interface thread runs the framework's entry. Arguments are the Linux
 // executable's own (CommandLine.h): the handheld program never sees them.
 #include "CommandLine.h"
+#include "ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
 
 #include <afxwin.h>
@@ -13,5 +14,5 @@ int main(int argc, char** argv)
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }
-    return bt::host::sdl::runProgram([] { return AfxWinMain(); });
+    return bt::host::sdl::runProgram([] { return AfxWinMain(); }, bt::entry::programIcon());
 }

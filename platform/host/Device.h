@@ -74,6 +74,8 @@ struct DesktopNotification {
         std::string id;     // handed back to onAction
         std::string label;
     };
+    // The bubble's choices in its order; the first is also the notification's
+    // default action, what a click on the notification itself chooses.
     std::vector<Action> actions;
     int iconWidth = 0, iconHeight = 0;
     std::vector<uint32_t> iconArgb;  // row-major, premultiplied alpha not assumed

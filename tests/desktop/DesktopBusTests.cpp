@@ -66,7 +66,8 @@ TEST(DesktopNotifications, NotifyCarriesTheBubblesFieldsActionsAndIcon)
     EXPECT_EQ(call.replacesId, 0u);
     EXPECT_EQ(call.summary, "Brewtick Notification");
     EXPECT_EQ(call.body, "Your tea is ready.");
-    EXPECT_EQ(call.actions, (std::vector<std::string>{"32782", "Open", "32783", "Hide"}));
+    // The first choice doubles as the default action, a click on the notification itself.
+    EXPECT_EQ(call.actions, (std::vector<std::string>{"default", "Open", "32782", "Open", "32783", "Hide"}));
     EXPECT_EQ(call.desktopEntry, "brewtick");
     ASSERT_TRUE(call.hasImage);
     EXPECT_EQ(call.width, 2);
@@ -90,7 +91,7 @@ TEST(DesktopNotifications, NotifyCarriesTheBubblesFieldsActionsAndIcon)
     EXPECT_FALSE(service.notifies[2].hasImage);
 }
 
-TEST(DesktopNotifications, AChoiceComesBackAndRemovalClosesIt)
+TEST(DesktopNotifications, AChoiceOrAClickOnItComesBackAndRemovalClosesIt)
 {
     SessionBus session;
     FakeNotificationService service;
@@ -104,8 +105,9 @@ TEST(DesktopNotifications, AChoiceComesBackAndRemovalClosesIt)
 
     service.emitActionInvoked(id + 100, "32783");  // somebody else's notification
     service.emitActionInvoked(id, "32782");
-    ASSERT_TRUE(log.waitForCount(1));
-    EXPECT_EQ(log.ids, (std::vector<std::string>{"32782"}));
+    service.emitActionInvoked(id, "default");  // a click on the notification's body: Open
+    ASSERT_TRUE(log.waitForCount(2));
+    EXPECT_EQ(log.ids, (std::vector<std::string>{"32782", "32782"}));
 
     host.closeDesktopNotification(2);
     ASSERT_TRUE(service.pumpUntil([&] { return !service.closed.empty(); }));

@@ -1,10 +1,13 @@
 // BrewtickWindowTests.cpp: the real executable in a real window on a private desktop,
 // clicked with xdotool and read back with ImageMagick, as a user would use it.
 #include "tests/host/WindowFixture.h"
+#include "platform/graphics/Images.h"
+#include "platform/resources/IconGroup.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace bt::test {
@@ -98,6 +101,29 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     ASSERT_TRUE(later);
     EXPECT_EQ(area(*later, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom), held) << "the count went on after Stop";
 
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
+}
+
+TEST_F(BrewtickWindow, TheDesktopShowsTheProgramsIconForItsWindow)
+{
+    // The program's icon: icon group 128 at its largest, as the resources hold it.
+    const auto image = res::loadIcon(res::programModule(), 128, 256, 256);
+    ASSERT_TRUE(image);
+    const auto expected =
+        gfx::decodeDib(reinterpret_cast<const uint8_t*>(image->bytes.data()), image->bytes.size(), true);
+    ASSERT_TRUE(expected);
+    // _NET_WM_ICON: width, height, then ARGB pixels row by row.
+    std::istringstream property(m_display->run("xprop -id " + m_window + " -notype 32c _NET_WM_ICON"));
+    std::string name;
+    std::getline(property, name, '=');
+    std::vector<uint32_t> values;
+    for (std::string value; std::getline(property, value, ',');) {
+        values.push_back(static_cast<uint32_t>(std::stoul(value, nullptr, 0)));
+    }
+    ASSERT_GE(values.size(), 2u) << name;
+    EXPECT_EQ(values[0], static_cast<uint32_t>(expected->width));
+    EXPECT_EQ(values[1], static_cast<uint32_t>(expected->height));
+    EXPECT_EQ(std::vector<uint32_t>(values.begin() + 2, values.end()), expected->argb);
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 

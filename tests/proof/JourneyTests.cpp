@@ -291,12 +291,21 @@ protected:
             }
         }
         ASSERT_FALSE(open.empty()) << session << ": the desktop notification offers no Open";
+        ASSERT_GE(call.actions.size(), 2u);
+        EXPECT_EQ("default", call.actions[0]) << session << ": a click on the notification does nothing";
+        EXPECT_TRUE(m_display->urgent(m_window)) << session << ": the window behind does not ask for attention";
+        // The user clicks the notification itself, which does what Open does.
         const size_t closedBefore = m_desktop->closed.size();
-        m_desktop->emitActionInvoked(call.id, open);
+        m_desktop->emitActionInvoked(call.id, "default");
         // The choice ends the bubble, and with it the desktop's notification.
         ASSERT_TRUE(m_desktop->pumpUntil([&] { return m_desktop->closed.size() > closedBefore; }))
             << session << ": Open left the desktop notification up";
         EXPECT_EQ(call.id, m_desktop->closed.back());
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (m_display->urgent(m_window) && std::chrono::steady_clock::now() < deadline) {
+            serveDesktop(50ms);
+        }
+        EXPECT_FALSE(m_display->urgent(m_window)) << session << ": the window in front still asks for attention";
     }
 
     const std::vector<StoredPreset> kSeed{{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}};

@@ -20,6 +20,7 @@ constexpr const char* kNotifyPath = "/org/freedesktop/Notifications";
 constexpr const char* kSaverName = "org.freedesktop.ScreenSaver";
 constexpr const char* kSaverPath = "/org/freedesktop/ScreenSaver";
 constexpr uint64_t kCallTimeoutUs = 5'000'000;
+constexpr const char* kDefaultAction = "default";
 
 struct MessageRef {
     sd_bus_message* message = nullptr;
@@ -59,6 +60,8 @@ int appendNotify(sd_bus_message* m, const DesktopNotification& n, uint32_t repla
 {
     int r = sd_bus_message_append(m, "susss", "Brewtick", replaces, "", n.title.c_str(), n.body.c_str());
     if (r >= 0) r = sd_bus_message_open_container(m, 'a', "s");
+    // A click on the notification's body chooses the "default" action.
+    if (r >= 0 && !n.actions.empty()) r = sd_bus_message_append(m, "ss", kDefaultAction, n.actions.front().label.c_str());
     for (const auto& action : n.actions) {
         if (r >= 0) r = sd_bus_message_append(m, "ss", action.id.c_str(), action.label.c_str());
     }
@@ -244,7 +247,8 @@ void DesktopBus::sendShow(const DesktopNotification& notification, ActionHandler
         m_shown.erase(notification.key);
         return;
     }
-    m_shown[notification.key] = Shown{id, std::move(onAction), notification.keepAfterExit};
+    const std::string defaultId = notification.actions.empty() ? "" : notification.actions.front().id;
+    m_shown[notification.key] = Shown{id, defaultId, std::move(onAction), notification.keepAfterExit};
 }
 
 void DesktopBus::sendClose(uint64_t key)
@@ -316,8 +320,9 @@ int DesktopBus::onActionInvoked(sd_bus_message* message, void* self, sd_bus_erro
         if (shown.id == id) {
             // A copy: the handler may close this very notification.
             const ActionHandler handler = shown.onAction;
-            if (handler) {
-                handler(action);
+            const std::string chosen = std::strcmp(action, kDefaultAction) == 0 ? shown.defaultAction : action;
+            if (handler && !chosen.empty()) {
+                handler(chosen);
             }
             break;
         }

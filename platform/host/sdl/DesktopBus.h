@@ -52,6 +52,7 @@ public:
 private:
     struct Shown {
         uint32_t id = 0;  // the notification service's
+        std::string defaultAction;  // the id a click on the notification chooses
         ActionHandler onAction;
         bool keepAfterExit = false;
     };

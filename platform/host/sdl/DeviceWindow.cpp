@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace bt::host::sdl {
 
-std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int scale, std::string* error)
+std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int scale, const WindowIcon& icon,
+                                                 std::string* error)
 {
     int width = 0;
     int height = 0;
@@ -23,6 +25,15 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
     if (window == nullptr) {
         *error = SDL_GetError();
         return nullptr;
+    }
+    if (icon.width > 0 && icon.height > 0 && icon.argb.size() == static_cast<size_t>(icon.width) * icon.height) {
+        // SDL copies the pixels; the surface only lends them.
+        std::vector<uint32_t> pixels = icon.argb;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width, icon.height, 32,
+                                                                      icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(window, surface);
+            SDL_FreeSurface(surface);
+        }
     }
     std::unique_ptr<DeviceWindow> result(new DeviceWindow(window, scale));
     result->showAll(screen);
@@ -113,6 +124,17 @@ int fittingScale(int width, int height)
         return 1;
     }
     return std::max(1, std::min(usable.w / width, usable.h / height));
+}
+
+void DeviceWindow::demandAttention()
+{
+    // SDL takes it back itself when the window gets the focus.
+    SDL_FlashWindow(m_window, SDL_FLASH_UNTIL_FOCUSED);
+}
+
+void DeviceWindow::cancelAttention()
+{
+    SDL_FlashWindow(m_window, SDL_FLASH_CANCEL);
 }
 
 void DeviceWindow::raise()

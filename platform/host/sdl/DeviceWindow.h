@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../Framebuffer.h"
+#include "RunProgram.h"
 
 #include <SDL.h>
 
@@ -13,9 +14,10 @@ namespace bt::host::sdl {
 
 class DeviceWindow {
 public:
-    // Opens a window of the framebuffer's size times scale. Empty, with the
-    // reason in *error, when the window cannot be made.
-    static std::unique_ptr<DeviceWindow> open(const Framebuffer& screen, int scale, std::string* error);
+    // Opens a window of the framebuffer's size times scale, showing `icon` to
+    // the desktop. Empty, with the reason in *error, when the window cannot be made.
+    static std::unique_ptr<DeviceWindow> open(const Framebuffer& screen, int scale, const WindowIcon& icon,
+                                              std::string* error);
     ~DeviceWindow();
     DeviceWindow(const DeviceWindow&) = delete;
     DeviceWindow& operator=(const DeviceWindow&) = delete;
@@ -32,6 +34,10 @@ public:
     void showAll(const Framebuffer& screen);
     // Brings the window to the front with the desktop's focus.
     void raise();
+    // Asks for the user's attention (the urgency hint) until the window has the
+    // focus; cancelAttention takes the request back.
+    void demandAttention();
+    void cancelAttention();
     // Lets go of a window the desktop has taken away without asking SDL to
     // destroy it: SDL would wait for it to be unmapped, which never comes.
     void abandon() { m_window = nullptr; }

@@ -109,6 +109,12 @@ void EventLoop::handleHostEvent(HostEvent event)
     case HostEvent::Quit:
         m_host.requestClose();
         break;
+    case HostEvent::Attention:
+        m_window.demandAttention();
+        break;
+    case HostEvent::AttentionOver:
+        m_window.cancelAttention();
+        break;
     case HostEvent::ProgramEnded:
         break;
     }

@@ -135,7 +135,7 @@ int endWithoutDisplay(ProgramThread& program, SdlHost& host, const SessionSignal
 
 }  // namespace
 
-int runProgram(std::function<int()> programThreadMain)
+int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
 {
     // First, before any thread exists: every thread started from here on
     // leaves the session's signals to the one that waits for them.
@@ -176,7 +176,7 @@ int runProgram(std::function<int()> programThreadMain)
     Device& device = Device::instance();
 
     std::string error;
-    auto window = DeviceWindow::open(device.screen(), scale, &error);
+    auto window = DeviceWindow::open(device.screen(), scale, icon, &error);
     if (!window) {
         std::fprintf(stderr, "brewtick: cannot open the device window (%s).\n", error.c_str());
         host.shutDown();

@@ -7,9 +7,19 @@
 // landscape; F12 takes a screenshot.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace bt::host::sdl {
+
+// The picture the desktop shows for the window (its title bar, the task bar):
+// straight-alpha 0xAARRGGBB, top-down rows; none when empty.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
 
 // One copy runs per data folder (SingleCopy.h): a second launch on the same
 // folder brings the running copy's window to the front and returns 0 (1 when
@@ -28,6 +38,6 @@ namespace bt::host::sdl {
 //   4                      another program destroyed the window
 //   128 + N                signal N ended it
 // A display's loss is told before a signal that came with it.
-int runProgram(std::function<int()> programThreadMain);
+int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon = {});
 
 }  // namespace bt::host::sdl

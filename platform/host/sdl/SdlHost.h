@@ -21,8 +21,9 @@
 namespace bt::host::sdl {
 
 // user.code of the events this host pushes (their type is registered once).
-// Quit: the session asked the program to end (a signal).
-enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit };
+// Quit: the session asked the program to end (a signal). Attention: a bubble
+// wants the user while the window is behind; AttentionOver: it has gone.
+enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit, Attention, AttentionOver };
 
 class SdlHost final : public Host {
 public:

@@ -47,6 +47,8 @@ void SdlHost::playSound(const SoundClip& clip)
 void SdlHost::showDesktopNotification(const DesktopNotification& notification,
                                       std::function<void(const std::string& actionId)> onAction)
 {
+    // The window asks for attention too: the task bar shows it, bus or no bus.
+    post(HostEvent::Attention);
     if (DesktopBus* desktop = bus()) {
         desktop->show(notification, std::move(onAction));
     }
@@ -54,6 +56,7 @@ void SdlHost::showDesktopNotification(const DesktopNotification& notification,
 
 void SdlHost::closeDesktopNotification(uint64_t key)
 {
+    post(HostEvent::AttentionOver);
     if (DesktopBus* desktop = bus()) {
         desktop->close(key);
     }
