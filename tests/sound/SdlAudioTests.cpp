@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -35,18 +37,37 @@ TEST(SdlAudio, PlaysOnTheOutputWhateverTheClipsFormat)
     EXPECT_EQ(audio.settle(), SdlAudio::Outcome::Played);
 }
 
-TEST(SdlAudio, WithoutAnOutputNothingPlaysAndNothingIsSaid)
+// A machine without sound: one line says so, once, and the library's own lines stay out.
+TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    {
-        SdlAudio audio;
-        audio.play(tone(22050, 1, 2205));
-        EXPECT_EQ(audio.settle(), SdlAudio::Outcome::NoOutput);
-        audio.play(tone(22050, 1, 2205));
-        EXPECT_EQ(audio.settle(), SdlAudio::Outcome::NoOutput);
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"no such output driver", "no-such-driver", nullptr},
+        {"ALSA with no sound card", "alsa", "97"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.card != nullptr) {
+            setenv("ALSA_CARD", c.card, 1);
+        }
+        testing::internal::CaptureStderr();
+        {
+            SdlAudio audio;
+            for (int alarm = 0; alarm < 3; alarm++) {
+                audio.play(tone(22050, 1, 2205));
+                EXPECT_EQ(audio.settle(), SdlAudio::Outcome::NoOutput);
+            }
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.starts_with("brewtick: no sound output, so the alarm is silent (")) << err;
+        unsetenv("ALSA_CARD");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "SdlAudio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace bt::host::sdl {
 
@@ -12,6 +14,15 @@ namespace {
 // Past the clip's end before the output closes, so the device's own buffer
 // drains and the end is not clipped.
 constexpr std::chrono::milliseconds kCloseDelay{250};
+
+void quietAlsa(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    (void)file;
+    (void)line;
+    (void)function;
+    (void)error;
+    (void)format;
+}
 
 }  // namespace
 
@@ -109,9 +120,13 @@ void SdlAudio::startClip(const SoundClip& clip)
         return;
     }
     if (!m_audioStarted && !m_audioFailed) {
-        // A machine without sound is normal here; it is not worth a message.
+        // ALSA would print its own lines, several for every attempt to open.
+        snd_lib_error_set_handler(quietAlsa);
         m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         m_audioFailed = !m_audioStarted;
+        if (m_audioFailed) {
+            reportNoOutput();
+        }
     }
     if (!m_audioStarted) {
         return;
@@ -128,6 +143,7 @@ void SdlAudio::startClip(const SoundClip& clip)
         // No changes allowed: SDL converts to whatever the output takes.
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (m_device == 0) {
+            reportNoOutput();
             return;
         }
         m_openRate = clip.sampleRate;
@@ -136,6 +152,15 @@ void SdlAudio::startClip(const SoundClip& clip)
     SDL_ClearQueuedAudio(m_device);
     SDL_QueueAudio(m_device, clip.samples.data(), static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
     SDL_PauseAudioDevice(m_device, 0);
+}
+
+void SdlAudio::reportNoOutput()
+{
+    // A machine without sound is normal here: it is said once, not at every alarm.
+    if (!m_reported) {
+        m_reported = true;
+        std::fprintf(stderr, "brewtick: no sound output, so the alarm is silent (%s)\n", SDL_GetError());
+    }
 }
 
 void SdlAudio::closeOutput()

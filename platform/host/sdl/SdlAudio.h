@@ -3,7 +3,7 @@
 // Clips go to a thread of its own, so a caller never waits for the sound
 // system (opening a device can take a while). The output is open only while
 // a clip plays: an idle program keeps no audio thread busy. With no audio
-// device nothing plays and nothing is reported.
+// device nothing plays, and one line on stderr says so, once.
 #pragma once
 
 #include "../Device.h"
@@ -37,6 +37,7 @@ private:
     void run();
     void startClip(const SoundClip& clip);
     void closeOutput();
+    void reportNoOutput();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;     // a clip or the end for the thread
@@ -48,7 +49,7 @@ private:
     std::thread m_thread;
 
     // The audio thread's own.
-    bool m_audioStarted = false, m_audioFailed = false;
+    bool m_audioStarted = false, m_audioFailed = false, m_reported = false;
     uint32_t m_device = 0;
     int m_openRate = 0, m_openChannels = 0;
 };
