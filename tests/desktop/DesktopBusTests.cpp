@@ -155,7 +155,7 @@ size_t lines(const std::string& text)
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(DesktopNotifications, NoBusOrNoServiceCostsOneLineAndNothingElse)
+TEST(DesktopNotifications, NoBusOrNoServiceCostsOneLineThatSaysWhyAndWhatIsOff)
 {
     const auto requests = [] {
         DesktopBus bus;
@@ -166,20 +166,37 @@ TEST(DesktopNotifications, NoBusOrNoServiceCostsOneLineAndNothingElse)
         bus.setInhibited(false);
         bus.flush();
     };
+    const std::string folder = std::getenv("BREWTICK_DATA_HOME");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime != nullptr ? runtime : "";
     {
-        SCOPED_TRACE("no bus");
-        const std::string folder = std::getenv("BREWTICK_DATA_HOME");
+        SCOPED_TRACE("no bus where the address says");
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder + "/no-such-bus").c_str(), 1);
         const std::string output = stderrOf(requests);
         EXPECT_EQ(lines(output), 1u) << output;
-        EXPECT_NE(output.find("bus"), std::string::npos) << output;
+        EXPECT_NE(output.find("nothing answers at unix:path=" + folder + "/no-such-bus"), std::string::npos) << output;
+        EXPECT_NE(output.find("desktop notifications and keeping the screen awake are off"), std::string::npos)
+            << output;
+    }
+    {
+        SCOPED_TRACE("no address at all");
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+        const std::string output = stderrOf(requests);
+        EXPECT_EQ(lines(output), 1u) << output;
+        EXPECT_NE(output.find("DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR are not set"), std::string::npos)
+            << output;
+        if (runtime != nullptr) {
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        }
     }
     {
         SCOPED_TRACE("a bus with nobody on it");
         SessionBus session;
         const std::string output = stderrOf(requests);
         EXPECT_EQ(lines(output), 1u) << output;
-        EXPECT_NE(output.find("org.freedesktop.Notifications"), std::string::npos) << output;
+        EXPECT_NE(output.find("nothing on the desktop provides org.freedesktop.Notifications"), std::string::npos)
+            << output;
     }
 }
 

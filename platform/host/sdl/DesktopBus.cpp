@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bt::host::sdl {
@@ -76,6 +78,22 @@ int appendNotify(sd_bus_message* m, const DesktopNotification& n, uint32_t repla
     // The bubble it mirrors stays until it is removed, so this never expires.
     if (r >= 0) r = sd_bus_message_append(m, "i", 0);
     return r;
+}
+
+// Why sd_bus_open_user failed, in the words of the settings a user can check.
+std::string whyNoBus(int error)
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    switch (-error) {
+    case ENOMEDIUM:
+        return "DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR are not set";
+    case ENOENT:
+    case ECONNREFUSED:
+        return address != nullptr ? std::string("nothing answers at ") + address
+                                  : "nothing answers in XDG_RUNTIME_DIR";
+    default:
+        return std::strerror(-error);
+    }
 }
 
 }  // namespace
@@ -177,7 +195,8 @@ void DesktopBus::connect()
     }
     if (r < 0) {
         m_bus = sd_bus_unref(m_bus);
-        unavailable("no desktop session bus", std::strerror(-r));
+        unavailable("there is no desktop session bus (" + whyNoBus(r) +
+                    "), so desktop notifications and keeping the screen awake are off");
     }
 }
 
@@ -195,7 +214,8 @@ void DesktopBus::waitForWork()
             m_bus = sd_bus_flush_close_unref(m_bus);
             m_shown.clear();
             m_inhibitCookie.reset();
-            unavailable("the desktop session bus went away", std::strerror(-r));
+            unavailable("the desktop session bus went away (" + std::string(std::strerror(-r)) +
+                        "), so desktop notifications and keeping the screen awake are off");
         }
     }
     if (m_bus != nullptr) {
@@ -215,13 +235,17 @@ void DesktopBus::waitForWork()
     }
 }
 
-sd_bus_message* DesktopBus::call(sd_bus_message* message, const char* what)
+sd_bus_message* DesktopBus::call(sd_bus_message* message, const char* service, const char* consequence)
 {
     sd_bus_error error{};  // all empty, as SD_BUS_ERROR_NULL (a C compound literal) makes it
     sd_bus_message* reply = nullptr;
     const int r = sd_bus_call(m_bus, message, kCallTimeoutUs, &error, &reply);
     if (r < 0) {
-        unavailable(what, error.message != nullptr ? error.message : std::strerror(-r));
+        const bool nobody = sd_bus_error_has_names(&error, SD_BUS_ERROR_SERVICE_UNKNOWN, SD_BUS_ERROR_NAME_HAS_NO_OWNER);
+        const std::string why = nobody                     ? std::string("nothing on the desktop provides ") + service
+                                : error.message != nullptr ? error.message
+                                                           : std::strerror(-r);
+        unavailable(std::string(consequence) + " (" + why + ")");
         reply = nullptr;
     }
     sd_bus_error_free(&error);
@@ -241,7 +265,7 @@ void DesktopBus::sendShow(const DesktopNotification& notification, ActionHandler
     if (r < 0) {
         return;
     }
-    MessageRef reply{call(message.message, "desktop notifications are off")};
+    MessageRef reply{call(message.message, kNotifyName, "desktop notifications are off")};
     uint32_t id = 0;
     if (reply.message == nullptr || sd_bus_message_read(reply.message, "u", &id) < 0) {
         m_shown.erase(notification.key);
@@ -281,7 +305,7 @@ void DesktopBus::sendInhibit(bool inhibited)
     if (r < 0) {
         return;
     }
-    MessageRef reply{call(message.message, "cannot keep the desktop awake")};
+    MessageRef reply{call(message.message, kSaverName, "the screen may blank while tea steeps")};
     uint32_t cookie = 0;
     if (reply.message != nullptr && sd_bus_message_read(reply.message, "u", &cookie) >= 0) {
         m_inhibitCookie = cookie;
@@ -299,11 +323,11 @@ void DesktopBus::closeAll()
     sendInhibit(false);
 }
 
-void DesktopBus::unavailable(const std::string& what, const std::string& why)
+void DesktopBus::unavailable(const std::string& what)
 {
     if (!m_reported) {
         m_reported = true;
-        std::fprintf(stderr, "brewtick: %s (%s)\n", what.c_str(), why.c_str());
+        std::fprintf(stderr, "brewtick: %s\n", what.c_str());
     }
 }
 

@@ -65,9 +65,10 @@ private:
     void sendClose(uint64_t key);
     void sendInhibit(bool inhibited);
     void closeAll();
-    // A call with its reply; nullptr (and the one line, once) on failure.
-    sd_bus_message* call(sd_bus_message* message, const char* what);
-    void unavailable(const std::string& what, const std::string& why);
+    // A call to the service with its reply; nullptr (and the one line, once,
+    // saying what the user loses) on failure.
+    sd_bus_message* call(sd_bus_message* message, const char* service, const char* consequence);
+    void unavailable(const std::string& what);
     static int onActionInvoked(sd_bus_message* message, void* self, sd_bus_error* error);
     static int onNotificationClosed(sd_bus_message* message, void* self, sd_bus_error* error);
 
