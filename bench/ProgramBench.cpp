@@ -10,6 +10,7 @@
 #include "bench/BenchHost.h"
 
 #include "app/TeaTimerApp.h"
+#include "platform/host/Settings.h"
 #include "platform/kernel/Wait.h"
 #include "ui/MainFrame.h"
 
@@ -38,7 +39,7 @@ DWORD WINAPI ProgramThread(LPVOID)
 
 BenchHost& installHost(FirstFrame onFirstFrame)
 {
-    const host::Profile profile = host::Profile::fromEnvironment();
+    const host::Profile profile = host::Settings::fromEnvironment().profile();
     auto owned = std::make_unique<BenchHost>(profile.currentWidth(), profile.currentHeight(), onFirstFrame);
     BenchHost& benchHost = *owned;
     host::Device::install(std::move(owned), profile);

@@ -3,6 +3,8 @@
 // records that tests read.
 #include "Device.h"
 
+#include "Settings.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -66,7 +68,7 @@ Device& Device::instance()
     }
     std::lock_guard lock(g_deviceMutex);
     if (!g_device) {
-        g_device.reset(new Device(std::make_unique<Host>(), Profile::fromEnvironment()));
+        g_device.reset(new Device(std::make_unique<Host>(), Settings::fromEnvironment().profile()));
         g_current.store(g_device.get(), std::memory_order_release);
     }
     return *g_device;
@@ -150,9 +152,11 @@ void Device::resetIdleTimer()
 std::optional<uint64_t> Device::updateDesktopAwake()
 {
     std::function<uint64_t()> clock;
+    uint64_t idleTimeMs = 0;
     {
         std::lock_guard lock(m_mutex);
         clock = m_clock;
+        idleTimeMs = m_profile.idleTimeMs;
     }
     const uint64_t now = clock();
     std::lock_guard awake(m_awakeMutex);
@@ -161,7 +165,7 @@ std::optional<uint64_t> Device::updateDesktopAwake()
     }
     // Read under the keep-awake lock: a reset that lands after this read
     // takes the lock next and keeps the desktop awake again.
-    const uint64_t due = lastIdleResetMs().value_or(0) + kDesktopAwakeHoldMs;
+    const uint64_t due = lastIdleResetMs().value_or(0) + idleTimeMs;
     if (now < due) {
         return due - now;
     }

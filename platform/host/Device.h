@@ -19,7 +19,7 @@
 
 namespace bt::host {
 
-// Set from environment settings; Profile.cpp lists them.
+// Set from environment settings (Settings.h).
 struct Profile {
     int screenWidth = 240;   // portrait pixels
     int screenHeight = 320;
@@ -28,19 +28,13 @@ struct Profile {
     int osMinor = 1;
     uint32_t osBuild = 0;
     uint32_t holdTimeMs = 500;     // tap-and-hold threshold
-    uint32_t idleTimeMs = 60000;   // screen dims after this without input
+    uint32_t idleTimeMs = 60000;   // the device idles this long after the idle timer's last reset
     bool landscape = false;
     int windowScale = 0;           // whole factor of a windowed host; 0: largest that fits
 
     // Width and height of the screen in its current orientation.
     int currentWidth() const { return landscape ? screenHeight : screenWidth; }
     int currentHeight() const { return landscape ? screenWidth : screenHeight; }
-
-    static Profile fromEnvironment();  // BREWTICK_* settings over the defaults
-    // The same from any lookup (tests pass a table). Each invalid setting adds
-    // one line to *warnings and leaves its default.
-    using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
-    static Profile fromSettings(const Lookup& lookup, std::vector<std::string>* warnings);
 };
 
 enum class InputKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Char };
@@ -211,13 +205,12 @@ public:
     void reportStoreFault(const StoreFault& fault);
     std::vector<StoreFault> storeFaults() const;
 
-    // The desktop is kept awake from an idle-timer reset until
-    // kDesktopAwakeHoldMs pass without another (the program resets every 20 s
-    // while it wants the device awake). Nothing watches the clock here:
-    // updateDesktopAwake releases the desktop when the hold is over, and
-    // otherwise returns the milliseconds until it is next due; nullopt once
-    // the desktop is not kept awake. Any thread.
-    static constexpr uint64_t kDesktopAwakeHoldMs = 30000;
+    // The desktop is kept awake while the device is: from an idle-timer reset
+    // until the profile's idle time-out passes without another (the program
+    // resets every 20 s while it wants the device awake). Nothing watches the
+    // clock here: updateDesktopAwake releases the desktop when the time-out is
+    // over, and otherwise returns the milliseconds until it is next due;
+    // nullopt once the desktop is not kept awake. Any thread.
     std::optional<uint64_t> updateDesktopAwake();
     bool desktopKeptAwake() const;
 

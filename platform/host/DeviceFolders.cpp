@@ -1,36 +1,13 @@
-// DeviceFolders.cpp: the data-folder rule over the environment.
+// DeviceFolders.cpp: the folders from the data-folder setting.
 #include "DeviceFolders.h"
 
-#include <cstdlib>
-#include <string>
+#include "Settings.h"
 
 namespace bt::host {
 
-namespace {
-
-std::optional<std::string> envValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> dataFolderFromEnvironment()
 {
-    if (auto own = envValue("BREWTICK_DATA_HOME")) {
-        return std::filesystem::path(*own);
-    }
-    if (auto xdg = envValue("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
-        return std::filesystem::path(*xdg) / "brewtick";
-    }
-    if (auto home = envValue("HOME")) {
-        return std::filesystem::path(*home) / ".local" / "share" / "brewtick";
-    }
-    return std::nullopt;
+    return Settings::fromEnvironment().dataFolder();
 }
 
 std::optional<std::filesystem::path> deviceStorageFolder()

@@ -9,9 +9,8 @@
 
 namespace bt::host {
 
-// The device data folder from the environment, not created:
-//   $BREWTICK_DATA_HOME, else $XDG_DATA_HOME/brewtick (absolute only),
-//   else $HOME/.local/share/brewtick; nullopt when none applies.
+// The device data folder from the environment, not created (the rule is
+// Settings::dataFolder's); nullopt when none applies.
 std::optional<std::filesystem::path> dataFolderFromEnvironment();
 
 // <data folder>/storage: the root of the device's file system.

@@ -1,7 +1,8 @@
 // ShellClock.cpp: time of day from a start point and the kernel clock.
 #include "ShellClock.h"
 
-#include <cstdlib>
+#include "platform/host/Settings.h"
+
 #include <ctime>
 
 namespace bt::shell {
@@ -15,30 +16,10 @@ ShellClock::ShellClock(uint64_t startOfDayMs, uint64_t nowMs) : m_startOfDayMs(s
 {
 }
 
-std::optional<uint64_t> ShellClock::parse(const std::string& text)
-{
-    if (text.size() != 5 || text[2] != ':') {
-        return std::nullopt;
-    }
-    for (size_t i : {0u, 1u, 3u, 4u}) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-    }
-    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
-    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
-    if (hours > 23 || minutes > 59) {
-        return std::nullopt;
-    }
-    return static_cast<uint64_t>(hours * 60 + minutes) * kMinuteMs;
-}
-
 ShellClock ShellClock::fromEnvironment(uint64_t nowMs)
 {
-    if (const char* setting = std::getenv("BREWTICK_CLOCK")) {
-        if (const std::optional<uint64_t> start = parse(setting)) {
-            return ShellClock(*start, nowMs);
-        }
+    if (const std::optional<uint64_t> start = host::Settings::fromEnvironment().clockStartOfDayMs()) {
+        return ShellClock(*start, nowMs);
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};

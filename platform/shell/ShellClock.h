@@ -15,9 +15,8 @@ class ShellClock {
 public:
     // Starts at the given time of day (milliseconds since midnight) at kernel time nowMs.
     ShellClock(uint64_t startOfDayMs, uint64_t nowMs);
+    // From the BREWTICK_CLOCK setting, else the local time.
     static ShellClock fromEnvironment(uint64_t nowMs);
-    // "HH:MM" into milliseconds since midnight; none when malformed.
-    static std::optional<uint64_t> parse(const std::string& text);
 
     std::u16string text(uint64_t nowMs) const;          // "HH:MM", 24-hour
     uint32_t msToNextMinute(uint64_t nowMs) const;      // 1..60000

@@ -1,5 +1,6 @@
-// KeepAwakeTests.cpp: when the device keeps the desktop awake and lets it go,
-// on a clock the test moves, and the SDL host's timer that asks it again.
+// KeepAwakeTests.cpp: when the device keeps the desktop awake and lets it go (its
+// idle time-out after the last idle-timer reset), on a clock the test moves, and the
+// SDL host's timer that asks it again.
 #include "platform/host/Device.h"
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 
@@ -18,13 +19,18 @@ struct AwakeHost final : bt::host::Host {
     void setDesktopKeptAwake(bool awake) override { calls.push_back(awake); }
 };
 
+// Not the default time-out, so the hold is seen to follow the profile's.
+constexpr uint64_t kIdleMs = 45'000;
+
 class KeepAwake : public testing::Test {
 protected:
     void SetUp() override
     {
         auto host = std::make_unique<AwakeHost>();
         m_host = host.get();
-        Device::install(std::move(host), {});
+        bt::host::Profile profile;
+        profile.idleTimeMs = kIdleMs;
+        Device::install(std::move(host), profile);
         Device::instance().setClock([this] { return m_now; });
     }
     void resetAt(uint64_t ms)
@@ -42,16 +48,16 @@ protected:
     uint64_t m_now = 1000;
 };
 
-TEST_F(KeepAwake, HeldFromTheFirstResetUntilTheHoldPassesWithoutOne)
+TEST_F(KeepAwake, HeldFromTheFirstResetUntilTheIdleTimeOutPassesWithoutOne)
 {
     EXPECT_EQ(updateAt(500), std::nullopt);  // nothing held yet
     EXPECT_TRUE(m_host->calls.empty());
     resetAt(1000);
     EXPECT_EQ(m_host->calls, std::vector<bool>{true});
-    EXPECT_EQ(updateAt(1000), Device::kDesktopAwakeHoldMs);
-    EXPECT_EQ(updateAt(1000 + Device::kDesktopAwakeHoldMs - 1), 1u);
+    EXPECT_EQ(updateAt(1000), kIdleMs);
+    EXPECT_EQ(updateAt(1000 + kIdleMs - 1), 1u);
     EXPECT_TRUE(Device::instance().desktopKeptAwake());
-    EXPECT_EQ(updateAt(1000 + Device::kDesktopAwakeHoldMs), std::nullopt);
+    EXPECT_EQ(updateAt(1000 + kIdleMs), std::nullopt);
     EXPECT_EQ(m_host->calls, (std::vector<bool>{true, false}));
     EXPECT_FALSE(Device::instance().desktopKeptAwake());
     EXPECT_EQ(updateAt(99'000), std::nullopt);
@@ -63,10 +69,10 @@ TEST_F(KeepAwake, ResetsEveryTwentySecondsKeepItHeldWithOneRequest)
     for (uint64_t t = 0; t <= 100'000; t += 20'000) {
         resetAt(t);
         // The timer wakes when the last answer said, and is sent further on.
-        EXPECT_EQ(updateAt(t + 10'000), Device::kDesktopAwakeHoldMs - 10'000);
+        EXPECT_EQ(updateAt(t + 10'000), kIdleMs - 10'000);
     }
     EXPECT_EQ(m_host->calls, std::vector<bool>{true});
-    EXPECT_EQ(updateAt(100'000 + Device::kDesktopAwakeHoldMs), std::nullopt);
+    EXPECT_EQ(updateAt(100'000 + kIdleMs), std::nullopt);
     // A new run holds it again.
     resetAt(500'000);
     EXPECT_EQ(m_host->calls, (std::vector<bool>{true, false, true}));

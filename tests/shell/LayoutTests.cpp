@@ -3,6 +3,7 @@
 // OK button and clock.
 #include "ShellFixture.h"
 
+#include "platform/host/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellClock.h"
 #include "platform/shell/ScreenLayout.h"
@@ -163,14 +164,17 @@ TEST(ShellClock, ReadsHoursAndMinutesAndWrapsAtMidnight)
         {"00:00", 24 * 3'600'000ull + 61'000, u"00:01", 59'000},
     };
     for (const Case& c : cases) {
-        const std::optional<uint64_t> start = shell::ShellClock::parse(c.start);
+        // The start as the BREWTICK_CLOCK setting gives it.
+        const host::Settings setting(
+            [&](const std::string& name) {
+                return name == "BREWTICK_CLOCK" ? std::optional<std::string>(c.start) : std::nullopt;
+            },
+            [](const std::string& line) { ADD_FAILURE() << line; });
+        const std::optional<uint64_t> start = setting.clockStartOfDayMs();
         ASSERT_TRUE(start) << c.start;
         const shell::ShellClock clock(*start, 1000);
         EXPECT_EQ(std::u16string(c.shows), clock.text(1000 + c.after)) << c.start << " +" << c.after;
         EXPECT_EQ(c.toNext, clock.msToNextMinute(1000 + c.after)) << c.start << " +" << c.after;
-    }
-    for (const char* bad : {"24:00", "12:60", "9:59", "09-59", "0959", "ab:cd", ""}) {
-        EXPECT_FALSE(shell::ShellClock::parse(bad)) << bad;
     }
 }
 

@@ -1,7 +1,7 @@
 // RunProgram.cpp: SDL start-up, the program thread, and the ways a run ends.
 #include "RunProgram.h"
 
-#include "../DeviceFolders.h"
+#include "../Settings.h"
 #include "DeviceWindow.h"
 #include "EventLoop.h"
 #include "SdlHost.h"
@@ -48,12 +48,6 @@ void reportNoDisplay(const char* reason)
                  reason);
 }
 
-std::string screenshotPath()
-{
-    const char* path = std::getenv("BREWTICK_SCREENSHOT");
-    return path != nullptr && *path != '\0' ? path : "brewtick-screenshot.png";
-}
-
 // The program's user-interface thread, and its result once it has returned.
 class ProgramThread {
 public:
@@ -96,9 +90,8 @@ private:
 void reportLoss(DisplayLoss loss)
 {
     if (loss == DisplayLoss::Connection) {
-        const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "brewtick: the display %s went away; saving and ending\n",
-                     display != nullptr ? display : "");
+                     X11Watch::displayName().c_str());
     } else {
         std::fprintf(stderr, "brewtick: another program destroyed the window; saving and ending\n");
     }
@@ -140,8 +133,9 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     // First, before any thread exists: every thread started from here on
     // leaves the session's signals to the one that waits for them.
     SessionSignals signals;
+    const Settings settings = Settings::fromEnvironment();
     std::optional<SingleCopy> copy;
-    if (const auto folder = dataFolderFromEnvironment()) {
+    if (const auto folder = settings.dataFolder()) {
         copy.emplace(*folder);
         if (copy->claim() == SingleCopy::Claim::HeldByAnother) {
             return copy->bringHolderToFront();
@@ -167,7 +161,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
         return kNoDisplayExit;
     }
     const Uint32 hostEventType = SDL_RegisterEvents(1);
-    Profile profile = Profile::fromEnvironment();
+    const Profile profile = settings.profile();
     const int scale = profile.windowScale > 0 ? profile.windowScale
                                               : fittingScale(profile.currentWidth(), profile.currentHeight());
     auto ownedHost = std::make_unique<SdlHost>(hostEventType);
@@ -194,7 +188,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     if (copy && X11Watch::window() != 0) {
         copy->recordWindow(X11Watch::displayName(), X11Watch::window());
     }
-    if (!EventLoop(device, host, *window, hostEventType, screenshotPath()).run()) {
+    if (!EventLoop(device, host, *window, hostEventType, settings.screenshotPath()).run()) {
         // The window and SDL's video are left as they are: a call into them
         // on a broken connection could wait for an answer that never comes.
         window->abandon();

@@ -1,10 +1,7 @@
 // RunProgram.h: the entry of a program on the desktop window.
 //
-// Settings (besides the profile's, see Profile.cpp):
-//   BREWTICK_SCREENSHOT  PNG path that F12 writes the device screen to
-//                        (default: brewtick-screenshot.png in the current folder)
-// Keys the window keeps for itself: F9 turns the device between portrait and
-// landscape; F12 takes a screenshot.
+// Its settings are the device's (Settings.h). Keys the window keeps for itself:
+// F9 turns the device between portrait and landscape; F12 takes a screenshot.
 #pragma once
 
 #include <cstdint>

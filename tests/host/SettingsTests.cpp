@@ -1,5 +1,6 @@
-// ProfileTests.cpp: the device profile from its environment settings.
-#include "platform/host/Device.h"
+// SettingsTests.cpp: the device's environment settings: the profile, the title bar's
+// clock and the screenshot path, each invalid value one warning that keeps the default.
+#include "platform/host/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,22 @@ struct Case {
     std::size_t warnings;
 };
 
-Profile parse(const std::map<std::string, std::string>& settings, std::vector<std::string>* warnings)
+bt::host::Settings settingsOf(const std::map<std::string, std::string>& table, std::vector<std::string>* warnings)
 {
-    return Profile::fromSettings(
-        [&](const std::string& name) -> std::optional<std::string> {
-            const auto it = settings.find(name);
-            return it == settings.end() ? std::nullopt : std::optional(it->second);
+    return bt::host::Settings(
+        [table](const std::string& name) -> std::optional<std::string> {
+            const auto it = table.find(name);
+            return it == table.end() ? std::nullopt : std::optional(it->second);
         },
-        warnings);
+        [warnings](const std::string& line) { warnings->push_back(line); });
 }
 
-TEST(HostProfile, SettingsTable)
+Profile parse(const std::map<std::string, std::string>& settings, std::vector<std::string>* warnings)
+{
+    return settingsOf(settings, warnings).profile();
+}
+
+TEST(HostSettings, ProfileSettingsTable)
 {
     const Case cases[] = {
         {"defaults", {}, 240, 320, 96, false, 5, 1, 0},
@@ -64,7 +70,7 @@ TEST(HostProfile, SettingsTable)
     }
 }
 
-TEST(HostProfile, TimingScaleAndBuildSettings)
+TEST(HostSettings, ProfileTimingScaleAndBuildSettings)
 {
     std::vector<std::string> warnings;
     const Profile p = parse({{"BREWTICK_HOLD_MS", "750"}, {"BREWTICK_IDLE_MS", "1000"}, {"BREWTICK_SCALE", "3"},
@@ -76,7 +82,7 @@ TEST(HostProfile, TimingScaleAndBuildSettings)
     EXPECT_EQ(p.windowScale, 3);
     EXPECT_EQ(p.osBuild, 3000u);
 
-    const Profile bad = parse({{"BREWTICK_SCALE", "0"}, {"BREWTICK_IDLE_MS", ""}}, &warnings);
+    const Profile bad = parse({{"BREWTICK_SCALE", "0"}, {"BREWTICK_IDLE_MS", "soon"}}, &warnings);
     EXPECT_EQ(bad.windowScale, 0);
     EXPECT_EQ(bad.idleTimeMs, 60000u);
     ASSERT_EQ(warnings.size(), 2u);
@@ -84,19 +90,55 @@ TEST(HostProfile, TimingScaleAndBuildSettings)
     EXPECT_NE(warnings[1].find("BREWTICK_SCALE=0"), std::string::npos) << warnings[1];
 }
 
-TEST(HostProfile, EnvironmentWarnsOnStderrAndKeepsDefault)
+TEST(HostSettings, AnEmptyValueIsNoValue)
+{
+    std::vector<std::string> warnings;
+    const auto settings = settingsOf({{"BREWTICK_IDLE_MS", ""}, {"BREWTICK_CLOCK", ""}, {"BREWTICK_SCREENSHOT", ""}},
+                                     &warnings);
+    EXPECT_EQ(settings.profile().idleTimeMs, 60000u);
+    EXPECT_EQ(settings.clockStartOfDayMs(), std::nullopt);
+    EXPECT_EQ(settings.screenshotPath(), "brewtick-screenshot.png");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(HostSettings, ClockIsHoursAndMinutesOrOneWarningAndTheLocalTime)
+{
+    std::vector<std::string> warnings;
+    EXPECT_EQ(settingsOf({{"BREWTICK_CLOCK", "09:59"}}, &warnings).clockStartOfDayMs(), (9 * 60 + 59) * 60'000u);
+    EXPECT_EQ(settingsOf({{"BREWTICK_CLOCK", "23:59"}}, &warnings).clockStartOfDayMs(), (23 * 60 + 59) * 60'000u);
+    EXPECT_EQ(settingsOf({{"BREWTICK_CLOCK", "00:00"}}, &warnings).clockStartOfDayMs(), 0u);
+    EXPECT_TRUE(warnings.empty());
+    for (const char* bad : {"24:00", "12:60", "9:59", "09-59", "0959", "ab:cd", "-1:00", "09:5x", "09:59:00"}) {
+        SCOPED_TRACE(bad);
+        warnings.clear();
+        EXPECT_EQ(settingsOf({{"BREWTICK_CLOCK", bad}}, &warnings).clockStartOfDayMs(), std::nullopt);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], "BREWTICK_CLOCK=" + std::string(bad) +
+                                   " is not valid (expected HH:MM, 00:00..23:59); using the default");
+    }
+}
+
+TEST(HostSettings, TheEnvironmentWarnsOnStderrOnceAndKeepsTheDefault)
 {
     setenv("BREWTICK_PROFILE", "vga", 1);
     setenv("BREWTICK_ORIENTATION", "upside-down", 1);
+    setenv("BREWTICK_CLOCK", "25:00", 1);
     testing::internal::CaptureStderr();
-    const Profile p = Profile::fromEnvironment();
+    const Profile p = bt::host::Settings::fromEnvironment().profile();
+    const auto clock = bt::host::Settings::fromEnvironment().clockStartOfDayMs();
+    // Read again, as the device and the shell each do: nothing new is said.
+    bt::host::Settings::fromEnvironment().profile();
+    bt::host::Settings::fromEnvironment().clockStartOfDayMs();
     const std::string err = testing::internal::GetCapturedStderr();
     unsetenv("BREWTICK_PROFILE");
     unsetenv("BREWTICK_ORIENTATION");
+    unsetenv("BREWTICK_CLOCK");
     EXPECT_EQ(p.screenWidth, 480);
     EXPECT_FALSE(p.landscape);
-    EXPECT_NE(err.find("BREWTICK_ORIENTATION=upside-down"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(clock, std::nullopt);
+    EXPECT_NE(err.find("brewtick: BREWTICK_ORIENTATION=upside-down is not valid"), std::string::npos) << err;
+    EXPECT_NE(err.find("brewtick: BREWTICK_CLOCK=25:00 is not valid"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 }  // namespace
