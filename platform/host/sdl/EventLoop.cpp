@@ -1,6 +1,7 @@
 // EventLoop.cpp: desktop events to device input and window updates.
 #include "EventLoop.h"
 
+#include "../Screenshot.h"
 #include "KeyMap.h"
 #include "X11Watch.h"
 
@@ -212,13 +213,11 @@ void EventLoop::handleText(const SDL_TextInputEvent& event)
 
 void EventLoop::writeScreenshot()
 {
-    // Written aside and renamed, so a reader never sees half a file.
-    const std::string partial = m_screenshotPath + ".part";
     std::string error;
-    if (m_device.screen().writePng(partial, &error) && std::rename(partial.c_str(), m_screenshotPath.c_str()) == 0) {
+    if (host::writeScreenshot(m_device.screen(), m_screenshotPath, &error)) {
         std::fprintf(stderr, "brewtick: screenshot written to %s\n", m_screenshotPath.c_str());
     } else {
-        std::fprintf(stderr, "brewtick: screenshot failed: %s\n", error.c_str());
+        std::fprintf(stderr, "brewtick: screenshot not written to %s: %s\n", m_screenshotPath.c_str(), error.c_str());
     }
 }
 
