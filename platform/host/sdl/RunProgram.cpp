@@ -63,10 +63,16 @@ public:
           })
     {
     }
-    ~ProgramThread() { m_thread.join(); }
+    ~ProgramThread() { join(); }
     ProgramThread(const ProgramThread&) = delete;
     ProgramThread& operator=(const ProgramThread&) = delete;
 
+    void join()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
     int result()
     {
         std::unique_lock lock(m_mutex);
@@ -122,6 +128,8 @@ int endWithoutDisplay(ProgramThread& program, SdlHost& host, const SessionSignal
         std::fflush(stderr);
         std::_Exit(kConnectionLostExit);
     }
+    // Its last step, telling the loop, is quick: the process may end from here.
+    program.join();
     host.shutDown();
     return exitCode(*result, signals.first());
 }
