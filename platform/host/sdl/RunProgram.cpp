@@ -138,8 +138,7 @@ int endWithoutDisplay(ProgramThread& program, SdlHost& host, const SessionSignal
 
 int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
 {
-    // First, before any thread exists: every thread started from here on
-    // leaves the session's signals to the one that waits for them.
+    // First: a signal from here on asks the program to close once it can hear it.
     SessionSignals signals;
     const Settings settings = Settings::fromEnvironment();
     std::optional<SingleCopy> copy;

@@ -1,13 +1,14 @@
-// SessionSignals.cpp: the signal mask, and a signalfd read beside a stop eventfd.
+// SessionSignals.cpp: the handlers, their pipe, and the thread that reads it.
 #include "SessionSignals.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,34 +16,52 @@ namespace bt::host::sdl {
 
 namespace {
 
-constexpr int kEnding[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-constexpr int kIgnored[] = {SIGPIPE, SIGUSR1, SIGUSR2};
+constexpr std::array kEnding{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr std::array kDropped{SIGPIPE, SIGUSR1, SIGUSR2};
 
-sigset_t endingSet()
+// The handlers' pipe; one SessionSignals exists at a time.
+std::atomic<int> g_writeFd{-1};
+struct sigaction g_previous[kEnding.size() + kDropped.size()];
+
+void onEnding(int number)
 {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int number : kEnding) {
-        sigaddset(&set, number);
-    }
-    return set;
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const auto written = write(g_writeFd.load(), &byte, 1);
+    errno = saved;
+}
+
+void onDropped(int number)
+{
+    (void)number;
+}
+
+void install(int number, void (*handler)(int), struct sigaction* previous)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(number, &action, previous);
 }
 
 }  // namespace
 
 SessionSignals::SessionSignals()
 {
-    for (const int number : kIgnored) {
-        signal(number, SIG_IGN);
-    }
-    const sigset_t set = endingSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    m_signalFd = signalfd(-1, &set, SFD_CLOEXEC);
     m_stopFd = eventfd(0, EFD_CLOEXEC);
-    if (m_signalFd < 0 || m_stopFd < 0) {
-        // Without the descriptor the signals would wait unseen: leave them as they were.
+    if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || m_stopFd < 0) {
+        // Without the pipe the signals keep their defaults: they end the process as before.
         std::perror("brewtick: cannot watch the session's signals");
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        return;
+    }
+    g_writeFd.store(m_pipe[1]);
+    size_t slot = 0;
+    for (const int number : kEnding) {
+        install(number, onEnding, &g_previous[slot++]);
+    }
+    for (const int number : kDropped) {
+        install(number, onDropped, &g_previous[slot++]);
     }
 }
 
@@ -53,17 +72,26 @@ SessionSignals::~SessionSignals()
         [[maybe_unused]] const auto written = write(m_stopFd, &one, sizeof one);
         m_thread.join();
     }
-    if (m_signalFd >= 0) {
-        close(m_signalFd);
+    if (g_writeFd.load() == m_pipe[1] && m_pipe[1] >= 0) {
+        size_t slot = 0;
+        for (const int number : kEnding) {
+            sigaction(number, &g_previous[slot++], nullptr);
+        }
+        for (const int number : kDropped) {
+            sigaction(number, &g_previous[slot++], nullptr);
+        }
+        g_writeFd.store(-1);
     }
-    if (m_stopFd >= 0) {
-        close(m_stopFd);
+    for (const int fd : {m_pipe[0], m_pipe[1], m_stopFd}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
 void SessionSignals::listen(std::function<void(int signal)> onSignal)
 {
-    if (m_signalFd < 0 || m_stopFd < 0 || m_thread.joinable()) {
+    if (m_pipe[0] < 0 || m_stopFd < 0 || m_thread.joinable()) {
         return;
     }
     m_onSignal = std::move(onSignal);
@@ -73,21 +101,20 @@ void SessionSignals::listen(std::function<void(int signal)> onSignal)
 void SessionSignals::run()
 {
     for (;;) {
-        pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        pollfd fds[2] = {{m_pipe[0], POLLIN, 0}, {m_stopFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
-            continue;  // interrupted by a signal that is not ours
+            continue;  // interrupted by a signal: its byte is in the pipe
         }
         if ((fds[1].revents & POLLIN) != 0) {
             return;
         }
-        signalfd_siginfo info{};
-        if (read(m_signalFd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
-            continue;
+        unsigned char byte = 0;
+        while (read(m_pipe[0], &byte, 1) == 1) {
+            const int number = byte;
+            int none = 0;
+            m_first.compare_exchange_strong(none, number);
+            m_onSignal(number);
         }
-        const int number = static_cast<int>(info.ssi_signo);
-        int none = 0;
-        m_first.compare_exchange_strong(none, number);
-        m_onSignal(number);
     }
 }
 

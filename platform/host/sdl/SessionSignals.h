@@ -4,10 +4,13 @@
 //
 // SIGTERM (logout, a service manager), SIGINT (Ctrl-C), SIGHUP (its terminal
 // closed) and SIGQUIT each ask the program to close. SIGPIPE, SIGUSR1 and
-// SIGUSR2 mean nothing to this program: they are ignored rather than left to
-// kill it with the session's edits (a write to a closed pipe fails instead).
-// The ending signals are blocked in every thread and read by one thread of
-// its own, which sleeps until one comes.
+// SIGUSR2 mean nothing to this program: they are caught and dropped rather
+// than left to kill it with the session's edits (a write to a closed pipe
+// fails instead). Caught, not blocked or ignored, so a program that a library
+// starts (a bus daemon, say) begins with every signal as it should.
+//
+// The handler only writes the signal's number into a pipe; one thread of its
+// own sleeps on that pipe and acts.
 #pragma once
 
 #include <atomic>
@@ -18,11 +21,9 @@ namespace bt::host::sdl {
 
 class SessionSignals {
 public:
-    // Blocks the ending signals in the calling thread, and so in every thread
-    // it starts afterwards, and ignores the meaningless ones. Construct it
-    // before any other thread exists; a signal that comes before listen() waits.
+    // Installs the handlers. A signal that comes before listen() waits in the pipe.
     SessionSignals();
-    // Stops the thread. The signals stay blocked: the process is ending.
+    // Stops the thread and puts the signals back as they were.
     ~SessionSignals();
     SessionSignals(const SessionSignals&) = delete;
     SessionSignals& operator=(const SessionSignals&) = delete;
@@ -39,8 +40,8 @@ public:
 private:
     void run();
 
-    int m_signalFd = -1;
-    int m_stopFd = -1;  // an eventfd: the destructor's word to the thread
+    int m_pipe[2] = {-1, -1};  // written by the handler, read by the thread
+    int m_stopFd = -1;         // an eventfd: the destructor's word to the thread
     std::function<void(int)> m_onSignal;
     std::atomic<int> m_first{0};
     std::thread m_thread;
