@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -38,11 +39,13 @@ std::optional<HolderWindow> readHolder(int fd)
     std::istringstream lines(std::string(text, static_cast<size_t>(size)));
     HolderWindow holder;
     std::string window;
-    if (!std::getline(lines, holder.display) || !std::getline(lines, window) || holder.display.empty() ||
-        window.empty() || window.find_first_not_of("0123456789") != std::string::npos) {
+    if (!std::getline(lines, holder.display) || !std::getline(lines, window) || holder.display.empty()) {
         return std::nullopt;
     }
-    holder.window = std::stoul(window);
+    const auto [end, error] = std::from_chars(window.data(), window.data() + window.size(), holder.window);
+    if (window.empty() || error != std::errc() || end != window.data() + window.size()) {
+        return std::nullopt;
+    }
     return holder;
 }
 
