@@ -9,7 +9,8 @@
 #include "platform/host/Device.h"
 #include "platform/shell/notify/BubbleDocument.h"
 #include "platform/shell/notify/BubbleLayout.h"
-#include "platform/shell/notify/TextCodec.h"
+#include "platform/shell/notify/DesktopTwin.h"
+#include "platform/text/Encoding.h"
 
 #include <windows.h>
 
@@ -61,13 +62,13 @@ void checkCodec(std::string_view bytes)
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i])
                                          | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     }
-    const std::u16string once = notify::utf16FromUtf8(notify::utf8FromUtf16(units));
-    if (notify::utf16FromUtf8(notify::utf8FromUtf16(once)) != once) {
+    const std::u16string once = text::utf16FromUtf8(text::utf8FromUtf16(units));
+    if (text::utf16FromUtf8(text::utf8FromUtf16(once)) != once) {
         violated(kTarget, "UTF-16 to UTF-8 and back changes text that already went through once");
     }
     const std::string utf8(bytes);
-    const std::string clean = notify::utf8FromUtf16(notify::utf16FromUtf8(utf8));
-    if (notify::utf8FromUtf16(notify::utf16FromUtf8(clean)) != clean) {
+    const std::string clean = text::utf8FromUtf16(text::utf16FromUtf8(utf8));
+    if (text::utf8FromUtf16(text::utf16FromUtf8(clean)) != clean) {
         violated(kTarget, "UTF-8 to UTF-16 and back changes text that already went through once");
     }
     const std::string escaped = notify::escapeMarkup(clean);
@@ -102,9 +103,9 @@ int notifyHtml(const std::uint8_t* data, std::size_t size)
     }
     // The first byte picks the body's width, the rest is the HTML as UTF-8.
     const int width = 24 + data[0] % 232;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    checkCodec(text);
-    const notify::BubbleDocument document = notify::BubbleDocument::parse(notify::utf16FromUtf8(text));
+    const std::string_view html(reinterpret_cast<const char*>(data + 1), size - 1);
+    checkCodec(html);
+    const notify::BubbleDocument document = notify::BubbleDocument::parse(text::utf16FromUtf8(html));
     document.plainText();
     document.choices();
     checkLayout(document, width);

@@ -3,7 +3,7 @@
 // the layout of the result in a width.
 #include "platform/shell/notify/BubbleDocument.h"
 #include "platform/shell/notify/BubbleLayout.h"
-#include "platform/shell/notify/TextCodec.h"
+#include "platform/shell/notify/DesktopTwin.h"
 
 #include <windows.h>
 
@@ -64,6 +64,23 @@ TEST(NotifyDocument, WhitespaceCollapsesAcrossTagsAndEntitiesDecode)
     EXPECT_EQ(u" now", inlines[1].text);
 }
 
+TEST(NotifyDocument, KeywordsIgnoreAsciiCaseOnly)
+{
+    const BubbleDocument doc = BubbleDocument::parse(
+        u"<table><tr><td align=CENTER>a</td><td align=Right><input TYPE=Submit value=Go></td>"
+        u"<td>c<input type=\u017fubmit value=No></td></tr></table>");
+    ASSERT_EQ(1u, doc.blocks.size());
+    const auto& cells = doc.blocks[0].cells;
+    ASSERT_EQ(3u, cells.size());
+    EXPECT_EQ(Align::Center, cells[0].align);
+    EXPECT_EQ(Align::Right, cells[1].align);
+    ASSERT_EQ(1u, cells[1].inlines.size());
+    EXPECT_EQ(Inline::Kind::Button, cells[1].inlines[0].kind);
+    // A long s folds to "s" under Unicode's rules, but not under HTML's.
+    ASSERT_EQ(1u, cells[2].inlines.size());
+    EXPECT_EQ(u"c", cells[2].inlines[0].text);
+}
+
 TEST(NotifyDocument, CommandTargets)
 {
     const struct {
@@ -79,12 +96,8 @@ TEST(NotifyDocument, CommandTargets)
     }
 }
 
-TEST(NotifyTextCodec, RoundTripsAndReplacesBrokenUnitsAndEscapesMarkup)
+TEST(NotifyDesktopTwin, EscapesMarkup)
 {
-    const std::u16string text = u"Tee \u00e9 \u6f22 \U0001F375";
-    EXPECT_EQ(text, shell::notify::utf16FromUtf8(shell::notify::utf8FromUtf16(text)));
-    EXPECT_EQ(u"a\uFFFDb", shell::notify::utf16FromUtf8("a\xC3" "b"));
-    EXPECT_EQ("\xEF\xBF\xBD", shell::notify::utf8FromUtf16(std::u16string(1, u'\xD800')));
     EXPECT_EQ("1 &lt; 2 &amp;&amp; 3 &gt; 2", shell::notify::escapeMarkup("1 < 2 && 3 > 2"));
 }
 

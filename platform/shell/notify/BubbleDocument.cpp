@@ -1,7 +1,8 @@
 // BubbleDocument.cpp: walking gumbo's tree into blocks and inlines.
 #include "BubbleDocument.h"
 
-#include "TextCodec.h"
+#include "platform/text/CaseFolding.h"
+#include "platform/text/Encoding.h"
 
 #include <gumbo.h>
 
@@ -20,15 +21,10 @@ const char* attribute(const GumboElement& element, const char* name)
     return found != nullptr ? found->value : nullptr;
 }
 
-std::string lower(const char* text)
+// Attribute keywords match without regard to ASCII case, as HTML has it.
+bool isKeyword(const char* value, std::string_view keyword)
 {
-    std::string out = text != nullptr ? text : "";
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+    return value != nullptr && text::equalIgnoringAsciiCase(value, keyword);
 }
 
 // Collects inline content; whitespace collapses across element boundaries.
@@ -164,8 +160,10 @@ private:
                 continue;
             }
             Cell cell;
-            const std::string align = lower(attribute(child->v.element, "align"));
-            cell.align = align == "right" ? Align::Right : align == "center" ? Align::Center : Align::Left;
+            const char* align = attribute(child->v.element, "align");
+            cell.align = isKeyword(align, "right")    ? Align::Right
+                         : isKeyword(align, "center") ? Align::Center
+                                                      : Align::Left;
             InlineCollector collector(cell.inlines);
             inlineChildren(child->v.element, collector, child->v.element.tag == GUMBO_TAG_TH, std::nullopt);
             block.cells.push_back(std::move(cell));
@@ -185,7 +183,7 @@ private:
     void inlineNode(const GumboNode& node, InlineCollector& out, bool bold, std::optional<int> link)
     {
         if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE) {
-            out.text(utf16FromUtf8(node.v.text.text), bold, link,
+            out.text(text::utf16FromUtf8(node.v.text.text), bold, link,
                      link ? Inline::Kind::Link : Inline::Kind::Text);
             return;
         }
@@ -198,11 +196,11 @@ private:
             out.atom(Inline{Inline::Kind::Break});
             return;
         case GUMBO_TAG_INPUT: {
-            const std::string type = lower(attribute(element, "type"));
-            if (type == "button" || type == "submit") {
+            const char* type = attribute(element, "type");
+            if (isKeyword(type, "button") || isKeyword(type, "submit")) {
                 const char* value = attribute(element, "value");
                 const char* name = attribute(element, "name");
-                out.atom(Inline{Inline::Kind::Button, utf16FromUtf8(value != nullptr ? value : ""), false,
+                out.atom(Inline{Inline::Kind::Button, text::utf16FromUtf8(value != nullptr ? value : ""), false,
                                 name != nullptr ? parseCommand(name) : std::nullopt});
             }
             return;
@@ -260,7 +258,7 @@ std::optional<int> parseCommand(const std::string& target)
 
 BubbleDocument BubbleDocument::parse(const std::u16string& html)
 {
-    const std::string utf8 = utf8FromUtf16(html);
+    const std::string utf8 = text::utf8FromUtf16(html);
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
     BubbleDocument document;
     Builder builder(document);

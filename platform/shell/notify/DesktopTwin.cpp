@@ -1,7 +1,7 @@
 // DesktopTwin.cpp: a bubble as the host's desktop notification.
 #include "DesktopTwin.h"
 
-#include "TextCodec.h"
+#include "platform/text/Encoding.h"
 
 #include "graphics/HandleTable.h"
 
@@ -17,7 +17,7 @@ void addAction(host::DesktopNotification& out, int command, const std::u16string
     const bool known = std::any_of(out.actions.begin(), out.actions.end(),
                                    [&id](const host::DesktopNotification::Action& a) { return a.id == id; });
     if (!known && !label.empty()) {
-        out.actions.push_back({id, utf8FromUtf16(label)});
+        out.actions.push_back({id, text::utf8FromUtf16(label)});
     }
 }
 
@@ -27,8 +27,8 @@ host::DesktopNotification desktopTwinOf(const NotificationRecord& record, HICON 
 {
     host::DesktopNotification out;
     out.key = record.key.hash();
-    out.title = utf8FromUtf16(record.title);
-    out.body = escapeMarkup(utf8FromUtf16(record.document.plainText()));
+    out.title = text::utf8FromUtf16(record.title);
+    out.body = escapeMarkup(text::utf8FromUtf16(record.document.plainText()));
     for (const Choice& choice : record.document.choices()) {
         addAction(out, choice.command, choice.label);
     }
@@ -46,5 +46,20 @@ host::DesktopNotification desktopTwinOf(const NotificationRecord& record, HICON 
 }
 
 std::optional<int> commandOfAction(const std::string& actionId) { return parseCommand(actionId); }
+
+std::string escapeMarkup(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out.push_back(c); break;
+        }
+    }
+    return out;
+}
 
 }  // namespace bt::shell::notify
