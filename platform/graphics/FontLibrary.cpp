@@ -3,55 +3,28 @@
 
 #include "HandleTable.h"
 
+#include "platform/text/CaseFolding.h"
+#include "platform/text/Encoding.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 
 namespace bt::gfx {
 
 namespace {
 
-std::string toUtf8(const WCHAR* text, std::size_t max)
+// Face names compare as the device compares them: without regard to case.
+bool isSystemFaceName(std::u16string_view name)
 {
-    std::string out;
-    for (std::size_t i = 0; i < max && text[i] != 0; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xE000) {
-            continue;  // face names are plain
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string toUtf16(const char* text)
-{
-    std::u16string out;
-    for (const char* p = text; *p != 0; ++p) {
-        out += static_cast<char16_t>(static_cast<unsigned char>(*p));
-    }
-    return out;
-}
-
-bool isSystemFaceName(const std::string& name)
-{
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.empty() || lower == "tahoma" || lower == "system" || lower == "ms sans serif" ||
-           lower == "ms shell dlg";
+    constexpr std::array<std::u16string_view, 4> kSystemFaces{u"Tahoma", u"System", u"MS Sans Serif",
+                                                              u"MS Shell Dlg"};
+    return name.empty() || std::any_of(kSystemFaces.begin(), kSystemFaces.end(), [name](std::u16string_view face) {
+               return text::equalIgnoringCase(name, face);
+           });
 }
 
 struct Match {
@@ -64,9 +37,11 @@ struct Match {
 
 bool matchFace(const LOGFONTW& lf, Match& out)
 {
-    const std::string name = toUtf8(lf.lfFaceName, LF_FACESIZE);
+    const WCHAR* const faceEnd = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0');
+    const std::u16string_view face(lf.lfFaceName, static_cast<std::size_t>(faceEnd - lf.lfFaceName));
     FcPattern* pattern = FcPatternCreate();
-    if (!isSystemFaceName(name)) {
+    if (!isSystemFaceName(face)) {
+        const std::string name = text::utf8FromUtf16(face);
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -91,7 +66,7 @@ bool matchFace(const LOGFONTW& lf, Match& out)
         FcPatternGetInteger(found, FC_WEIGHT, 0, &out.weight);
         FcPatternGetInteger(found, FC_SLANT, 0, &out.slant);
         if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) {
-            out.family = toUtf16(reinterpret_cast<const char*>(family));
+            out.family = text::utf16FromUtf8(reinterpret_cast<const char*>(family));
         }
     }
     FcPatternDestroy(found);

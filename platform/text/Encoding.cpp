@@ -3,7 +3,6 @@
 
 #include <unicode/ustring.h>
 
-#include <algorithm>
 #include <cassert>
 
 namespace bt::text {
@@ -32,12 +31,6 @@ std::u16string utf16FromUtf8(std::string_view text)
     assert(U_SUCCESS(status));
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return out;
-}
-
-std::string utf8FromUtf16(const char16_t* text, std::size_t max)
-{
-    const char16_t* end = std::find(text, text + max, u'\0');
-    return utf8FromUtf16(std::u16string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace bt::text

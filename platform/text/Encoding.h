@@ -17,7 +17,4 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 std::string utf8FromUtf16(std::u16string_view text);
 std::u16string utf16FromUtf8(std::string_view text);
 
-// Up to the first NUL of a fixed-size field (a LOGFONT face name), at most max units.
-std::string utf8FromUtf16(const char16_t* text, std::size_t max);
-
 }  // namespace bt::text

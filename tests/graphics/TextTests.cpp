@@ -1,6 +1,8 @@
 // TextTests.cpp: fonts, placement and text flags, measured on real glyphs from the installed sans face.
 #include "GraphicsFixture.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -74,6 +76,37 @@ TEST(GraphicsText, SystemFontCellIsTwentyFivePixelsAt192Dpi)
     SIZE size{};
     GetTextExtentPoint32(dc, u"Minutes", 7, &size);
     EXPECT_EQ(size.cy, 25);
+}
+
+TEST(GraphicsText, FaceNamesReachFontconfigWhole)
+{
+    // A family that only a name with an accent and a character outside the basic plane
+    // leads to, standing for the monospaced face, so the widths tell whether it was found.
+    installDevice();
+    const char* config = "<?xml version=\"1.0\"?><fontconfig><alias binding=\"same\">"
+                         "<family>Th\xC3\xA9 \xF0\x9F\x8D\xB5</family><prefer><family>DejaVu Sans Mono</family></prefer>"
+                         "</alias></fontconfig>";
+    ASSERT_TRUE(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(config),
+                                               FcTrue));
+    const auto widths = [](const char16_t* face) {
+        LOGFONTW lf{};
+        GetObject(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+        std::char_traits<char16_t>::copy(lf.lfFaceName, face, std::char_traits<char16_t>::length(face) + 1);
+        HFONT font = CreateFontIndirect(&lf);
+        ScreenDc dc;
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE narrow{};
+        SIZE wide{};
+        GetTextExtentPoint32(dc, u"iiii", 4, &narrow);
+        GetTextExtentPoint32(dc, u"MMMM", 4, &wide);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        return std::pair(narrow.cx, wide.cx);
+    };
+    const auto [monoNarrow, monoWide] = widths(u"Th\u00e9 \U0001F375");
+    EXPECT_EQ(monoNarrow, monoWide);
+    const auto [sansNarrow, sansWide] = widths(u"Th\u00e9");
+    EXPECT_LT(sansNarrow, sansWide);
 }
 
 TEST(GraphicsText, BoldIsWiderAndUnderlineDrawsALine)

@@ -52,12 +52,4 @@ TEST(TextEncoding, IllFormedBytesBecomeReplacementCharacters)
     }
 }
 
-TEST(TextEncoding, FixedFieldStopsAtItsEndOrItsFirstNul)
-{
-    const char16_t face[8] = {u'D', u'\u00e9', u'j', u'\0', u'x'};
-    EXPECT_EQ(bt::text::utf8FromUtf16(face, 8), "D\xC3\xA9j");
-    const char16_t full[3] = {u'a', u'b', u'c'};
-    EXPECT_EQ(bt::text::utf8FromUtf16(full, 3), "abc");
-}
-
 }  // namespace
