@@ -1,6 +1,9 @@
 // SoundFiles.cpp: device path mapping and case-blind lookup.
 #include "SoundFiles.h"
 
+#include "platform/text/CaseFolding.h"
+#include "platform/text/Encoding.h"
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,67 +12,30 @@ namespace bt::host {
 
 namespace {
 
-std::string utf8From(std::u16string_view text)
+// The device's file system matches names as the device compares them, over all of
+// Unicode; names on the disk are UTF-8.
+bool sameFileName(const std::string& a, const std::string& b)
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return text::equalIgnoringCase(text::utf16FromUtf8(a), text::utf16FromUtf8(b));
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> soundPathFor(std::u16string_view name, const std::filesystem::path& storage)
 {
-    const std::string text = utf8From(name);
-    if (text.empty()) {
+    const std::string utf8 = text::utf8FromUtf16(name);
+    if (utf8.empty()) {
         return std::nullopt;
     }
-    if (text.front() == '/') {
-        return std::filesystem::path(text);
+    if (utf8.front() == '/') {
+        return std::filesystem::path(utf8);
     }
-    const bool rooted = text.front() == '\\';
+    const bool rooted = utf8.front() == '\\';
     std::vector<std::string> parts;
     std::string part;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '\\' && text[i] != '/') {
-            part += text[i];
+    for (size_t i = 0; i <= utf8.size(); ++i) {
+        if (i < utf8.size() && utf8[i] != '\\' && utf8[i] != '/') {
+            part += utf8[i];
             continue;
         }
         if (part == "..") {
@@ -81,8 +47,8 @@ std::optional<std::filesystem::path> soundPathFor(std::u16string_view name, cons
         }
         part.clear();
     }
-    const bool endsInFolder = text.back() == '\\' || text.back() == '/' || text.ends_with("\\.") ||
-                              text.ends_with("\\..") || text.ends_with("/.") || text.ends_with("/..");
+    const bool endsInFolder = utf8.back() == '\\' || utf8.back() == '/' || utf8.ends_with("\\.") ||
+                              utf8.ends_with("\\..") || utf8.ends_with("/.") || utf8.ends_with("/..");
     if (parts.empty() || endsInFolder) {
         return std::nullopt;
     }
@@ -116,7 +82,7 @@ std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::pat
         }
         std::optional<std::filesystem::path> match;
         for (std::filesystem::directory_iterator it(found, error), end; !error && it != end; it.increment(error)) {
-            if (equalIgnoringAsciiCase(it->path().filename().string(), part.string())) {
+            if (sameFileName(it->path().filename().string(), part.string())) {
                 match = it->path();
                 break;
             }

@@ -17,8 +17,8 @@ namespace bt::host {
 std::optional<std::filesystem::path> soundPathFor(std::u16string_view name, const std::filesystem::path& storage);
 
 // The existing file a device path under storage names, matching each part
-// without regard to ASCII case when the exact spelling is missing (the
-// device's file system ignores case); nullopt when there is none.
+// without regard to case when the exact spelling is missing (the device's file
+// system ignores case); nullopt when there is none.
 std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& path,
                                                       const std::filesystem::path& storage);
 

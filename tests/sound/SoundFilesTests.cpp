@@ -46,17 +46,20 @@ TEST(SoundNames, MapToLinuxPaths)
     }
 }
 
-TEST(SoundNames, DevicePathsIgnoreAsciiCaseOnDisk)
+TEST(SoundNames, DevicePathsIgnoreCaseOnDisk)
 {
     const fs::path storage = fs::path(std::getenv("BREWTICK_DATA_HOME")) / "storage";
     fs::create_directories(storage / "Windows" / "Sounds");
     std::ofstream(storage / "Windows" / "Sounds" / "Alarm1.wav") << "x";
     std::ofstream(storage / "Windows" / "Sounds" / "alarm1.WAV.bak") << "x";
+    std::ofstream(storage / "Windows" / "Sounds" / fs::path(u8"Th\u00e9 \u00c5.wav")) << "x";
 
     EXPECT_EQ(findIgnoringCase(storage / "windows" / "SOUNDS" / "alarm1.wav", storage),
               storage / "Windows" / "Sounds" / "Alarm1.wav");
     EXPECT_EQ(findIgnoringCase(storage / "Windows" / "Sounds" / "Alarm1.wav", storage),
               storage / "Windows" / "Sounds" / "Alarm1.wav");
+    EXPECT_EQ(findIgnoringCase(storage / "WINDOWS" / "Sounds" / fs::path(u8"TH\u00c9 \u00e5.wav"), storage),
+              storage / "Windows" / "Sounds" / fs::path(u8"Th\u00e9 \u00c5.wav"));
     EXPECT_EQ(findIgnoringCase(storage / "Windows" / "Sounds" / "Alarm2.wav", storage), std::nullopt);
     EXPECT_EQ(findIgnoringCase(storage / "Music" / "Alarm1.wav", storage), std::nullopt);
     // Only what lies under storage is searched that way.
