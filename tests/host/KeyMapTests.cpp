@@ -1,4 +1,4 @@
-// KeyMapTests.cpp: the desktop keyboard as keypad keys, and typed text as UTF-16 units.
+// KeyMapTests.cpp: the desktop keyboard as keypad keys.
 #include "platform/host/sdl/KeyMap.h"
 
 #include <SDL_keyboard.h>
@@ -6,7 +6,6 @@
 
 namespace {
 
-using bt::host::sdl::utf16FromUtf8;
 using bt::host::sdl::virtualKeyFor;
 
 TEST(HostSdlKeys, KeypadKeysHaveTheirVirtualKeyCodes)
@@ -24,24 +23,6 @@ TEST(HostSdlKeys, KeypadKeysHaveTheirVirtualKeyCodes)
     // Letters arrive as text; the window keeps F9 and F12 for itself.
     for (const SDL_Keycode other : {SDLK_a, SDLK_F9, SDLK_F12, SDLK_SPACE}) {
         EXPECT_FALSE(virtualKeyFor(other)) << SDL_GetKeyName(other);
-    }
-}
-
-TEST(HostSdlKeys, TextBecomesUtf16Units)
-{
-    const std::pair<const char*, std::u16string> cases[] = {
-        {"a", u"a"},
-        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
-        {"\xE2\x82\xAC", u"\u20AC"},
-        {"\xF0\x9F\x8D\xB5", u"\xD83C\xDF75"},  // outside the basic plane: a surrogate pair
-        {"\xC3", u"\uFFFD"},                   // cut short
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a lone surrogate encoded
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-    };
-    for (const auto& [utf8, expected] : cases) {
-        const auto units = utf16FromUtf8(utf8);
-        EXPECT_EQ(std::u16string(units.begin(), units.end()), expected) << utf8;
     }
 }
 

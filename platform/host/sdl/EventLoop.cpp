@@ -5,6 +5,8 @@
 #include "KeyMap.h"
 #include "X11Watch.h"
 
+#include "platform/text/Encoding.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -204,7 +206,8 @@ void EventLoop::handleKey(const SDL_KeyboardEvent& event, InputKind kind)
 
 void EventLoop::handleText(const SDL_TextInputEvent& event)
 {
-    for (const char16_t unit : utf16FromUtf8(event.text)) {
+    // A character outside the basic plane arrives as its surrogate pair, one unit at a time.
+    for (const char16_t unit : text::utf16FromUtf8(event.text)) {
         InputEvent input{InputKind::Char};
         input.ch = unit;
         m_device.inject(input);
