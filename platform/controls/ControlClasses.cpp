@@ -7,6 +7,7 @@
 #include "ControlProcs.h"
 #include "ControlSupport.h"
 
+#include "platform/text/CaseFolding.h"
 #include "platform/windowing/Windowing.h"
 
 #include <mutex>
@@ -21,17 +22,6 @@ struct ClassEntry {
     int extra;
     UINT style;
 };
-
-bool sameName(const WCHAR* a, const WCHAR* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        auto lower = [](WCHAR c) { return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c + 32) : c; };
-        if (lower(*a) != lower(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
 
 const ClassEntry kClasses[] = {
     {WC_STATIC, &staticProc, kStateBytes, 0},
@@ -55,7 +45,7 @@ bool isOwnClass(LPCWSTR name)
         return atom == 0x81 || atom == 0x82 || atom == 0x85;
     }
     for (const ClassEntry& entry : kClasses) {
-        if (sameName(entry.name, name)) {
+        if (text::equalIgnoringCase(entry.name, name)) {
             return true;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "platform/host/Device.h"
 #include "platform/resources/DialogTemplate.h"
+#include "platform/text/CaseFolding.h"
 #include "platform/resources/ResourceModule.h"
 
 namespace bt::ctl {
@@ -64,16 +65,7 @@ void measureBaseUnits(HFONT font, int& cx, int& cy)
 // face, Tahoma, is not installed here, and its substitute's wider letters would
 // stretch the dialog off the screen; its units are therefore Tahoma's own: 6 x 13
 // pixels at 8 points and 96 dpi (so 160 x 165 units fill the 240 x 268 work area).
-bool isHandheldDialogFace(const std::u16string& face)
-{
-    std::u16string lower = face;
-    for (auto& c : lower) {
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        }
-    }
-    return lower == u"tahoma";
-}
+bool isHandheldDialogFace(const std::u16string& face) { return text::equalIgnoringCase(face, u"Tahoma"); }
 
 void designBaseUnits(unsigned pointSize, int& cx, int& cy)
 {

@@ -9,6 +9,8 @@
 #include "ListViewState.h"
 #include "ScrollBar.h"
 
+#include "platform/text/CaseFolding.h"
+
 namespace bt::ctl {
 
 ListViewState* listViewState(HWND list)
@@ -17,11 +19,7 @@ ListViewState* listViewState(HWND list)
     if (!list || GetClassName(list, name, 32) == 0) {
         return nullptr;
     }
-    const std::u16string_view got(name), want(WC_LISTVIEW);
-    if (got.size() != want.size() ||
-        !std::equal(got.begin(), got.end(), want.begin(), [](char16_t a, char16_t b) {
-            return (a | 0x20) == (b | 0x20);
-        })) {
+    if (!text::equalIgnoringCase(name, WC_LISTVIEW)) {
         return nullptr;
     }
     return stateOf<ListViewState>(list);

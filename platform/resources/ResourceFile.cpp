@@ -1,24 +1,14 @@
 // ResourceFile.cpp: parsing the .res container.
 #include "ResourceFile.h"
 
+#include "platform/text/CaseFolding.h"
+
 namespace bt::res {
 
 namespace {
 
 // DataSize, HeaderSize, two one-ordinal names, DataVersion .. Characteristics.
 constexpr uint32_t kMinHeaderSize = 32;
-
-char16_t foldCase(char16_t c)
-{
-    if (c >= u'a' && c <= u'z') {
-        return static_cast<char16_t>(c - u'a' + u'A');
-    }
-    // Latin-1 letters, as the resource compiler upper-cases them too.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return static_cast<char16_t>(c - 0x20);
-    }
-    return c;
-}
 
 std::optional<ResourceEntry> parseRecord(ByteReader& in, Bytes blob)
 {
@@ -79,17 +69,8 @@ bool matchesKey(const NameOrOrdinal& stored, const NameOrOrdinal& key)
     if (!stored.isString() || !key.isString()) {
         return false;
     }
-    const std::u16string a = stored.string();
-    const std::u16string b = key.string();
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    // The compiler stores names upper-cased; a lookup matches in any case.
+    return text::equalIgnoringCase(stored.string(), key.string());
 }
 
 }  // namespace bt::res

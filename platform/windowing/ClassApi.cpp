@@ -1,22 +1,15 @@
-// ClassApi.cpp: window classes. Names compare case-insensitively (ASCII
-// folding is enough for class names); an atom in MAKEINTRESOURCE form names
-// the class it was returned for.
+// ClassApi.cpp: window classes. Names compare as the device compares them,
+// without regard to case (the table is keyed by the folded name); an atom in
+// MAKEINTRESOURCE form names the class it was returned for.
 #include "ClassLookup.h"
 #include "WindowSystem.h"
+
+#include "platform/text/CaseFolding.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace bt::win {
-
-std::u16string foldClassName(LPCWSTR name)
-{
-    std::u16string folded;
-    for (const WCHAR* p = name; *p; ++p) {
-        folded.push_back((*p >= u'A' && *p <= u'Z') ? static_cast<WCHAR>(*p - u'A' + u'a') : *p);
-    }
-    return folded;
-}
 
 std::shared_ptr<WindowClass> findClass(LPCWSTR name)
 {
@@ -33,7 +26,7 @@ std::shared_ptr<WindowClass> findClass(LPCWSTR name)
         }
         return nullptr;
     }
-    const auto it = classes.find(foldClassName(name));
+    const auto it = classes.find(bt::text::foldCase(name));
     return it == classes.end() ? nullptr : it->second;
 }
 
@@ -57,7 +50,7 @@ ATOM RegisterClass(const WNDCLASSW* wc)
     }
     auto& sys = WindowSystem::instance();
     std::lock_guard lock(sys.mutex());
-    const std::u16string key = foldClassName(wc->lpszClassName);
+    const std::u16string key = bt::text::foldCase(wc->lpszClassName);
     if (sys.classes().count(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -89,7 +82,7 @@ BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE)
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    sys.classes().erase(foldClassName(cls->name.c_str()));
+    sys.classes().erase(bt::text::foldCase(cls->name));
     return TRUE;
 }
 

@@ -5,7 +5,6 @@
 
 namespace bt::win {
 
-std::u16string foldClassName(LPCWSTR name);
 std::shared_ptr<WindowClass> findClass(LPCWSTR nameOrAtom);
 // Same, taking the mutex itself.
 bool classRegistered(LPCWSTR nameOrAtom);

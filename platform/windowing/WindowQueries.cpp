@@ -3,6 +3,8 @@
 #include "ClassLookup.h"
 #include "WindowSystem.h"
 
+#include "platform/text/CaseFolding.h"
+
 #include <algorithm>
 
 using namespace bt::win;
@@ -16,11 +18,6 @@ auto withWindow(HWND hwnd, auto failValue, Fn fn)
     std::lock_guard lock(sys.mutex());
     Window* w = sys.findOrFail(hwnd);
     return w ? fn(*w) : failValue;
-}
-
-bool sameName(const std::u16string& a, LPCWSTR b)
-{
-    return foldClassName(a.c_str()) == foldClassName(b);
 }
 
 }  // namespace
@@ -177,7 +174,7 @@ HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName)
         if (top->destroying || (cls && top->cls != cls)) {
             continue;
         }
-        if (!lpWindowName || sameName(top->text, lpWindowName)) {
+        if (!lpWindowName || bt::text::equalIgnoringCase(top->text, lpWindowName)) {
             return top->handle;
         }
     }

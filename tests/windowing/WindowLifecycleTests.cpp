@@ -75,6 +75,14 @@ TEST_F(WindowLifecycle, ClassRegistration)
     EXPECT_EQ(wc.hbrBackground, got.hbrBackground);
     EXPECT_EQ(8, got.cbWndExtra);
     EXPECT_EQ(std::u16string(u"Plain"), std::u16string(got.lpszClassName));
+    // Names match in any case over all of Unicode, one character at a time.
+    wc.lpszClassName = u"Th\u00e9\u03c3";
+    ASSERT_NE(0, RegisterClass(&wc));
+    EXPECT_TRUE(GetClassInfo(nullptr, u"TH\u00c9\u03a3", &got));
+    EXPECT_EQ(0, RegisterClass(&wc));
+    wc.lpszClassName = u"@";
+    ASSERT_NE(0, RegisterClass(&wc));
+    EXPECT_FALSE(GetClassInfo(nullptr, u"`", &got));
 
     EXPECT_EQ(nullptr, CreateWindowEx(0, u"Nope", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
