@@ -1,7 +1,7 @@
 // PresetList.cpp: loading and saving the presets under the program's registry key.
-#include "PresetList.h"
+#include "app/PresetList.h"
 
-#include "RegistryKey.h"
+#include "app/RegistryKey.h"
 
 static const TCHAR szStoreKey[] = _T("Software\\Halverin\\Corvanta");
 static const TCHAR szPresetsKey[] = _T("Presets");

@@ -1,5 +1,5 @@
 // RegistryKey.cpp: the program's only way into the registry.
-#include "RegistryKey.h"
+#include "app/RegistryKey.h"
 
 CRegistryKey::CRegistryKey(HKEY hKeyParent, LPCTSTR lpszKeyName)
     : m_hKey(NULL)

@@ -7,6 +7,6 @@ if(NOT TARGET fuzz_entries)
     ${fuzz_dir}/NotifyHtmlFuzz.cpp
     ${fuzz_dir}/RegistryStoreFuzz.cpp
     ${fuzz_dir}/ResourceImageFuzz.cpp)
-  target_include_directories(fuzz_entries PUBLIC ${fuzz_dir} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(fuzz_entries PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(fuzz_entries PRIVATE platform_registry platform_resources platform_notify platform_graphics platform_host platform_kernel platform_text)
 endif()

@@ -1,5 +1,5 @@
 // FuzzFailure.cpp: how a fuzz target reports a broken property.
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // layout on a memory DC of a headless device. Beyond not crashing: the text
 // codec is a fixed point after one round trip, and every choice the layout
 // places answers a tap on its own centre.
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include "platform/host/Device.h"
 #include "platform/shell/notify/BubbleDocument.h"

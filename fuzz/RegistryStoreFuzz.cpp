@@ -4,7 +4,7 @@
 // walk it without crashing or hanging, take writes, and commit them so that a
 // later session sees them. The walk is bounded: a store can hold a key tree no
 // program could have made (cycles through the parent column, huge fan-out).
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include "platform/registry/Registry.h"
 

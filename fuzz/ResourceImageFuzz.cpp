@@ -3,7 +3,7 @@
 // Every typed parser runs over every resource, whatever its declared type, so
 // that a mutation need not also hit the right type ordinal to reach a parser.
 // Beyond not crashing, each view a parser returns must lie inside its input.
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include "platform/graphics/Images.h"
 #include "platform/resources/AcceleratorTable.h"

@@ -2,7 +2,7 @@
 //
 // The store lives in a scratch folder of its own, made once per process (the
 // run script points TMPDIR at a RAM disk: every input commits with a sync).
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,7 +5,7 @@
 //
 // The image must be the group's 32-bit one of exactly that size: the desktop
 // icon is the program's own picture, never a rescaled or guessed one.
-#include "IconGroup.h"
+#include "platform/resources/IconGroup.h"
 
 #include <png.h>
 

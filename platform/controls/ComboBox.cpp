@@ -6,9 +6,9 @@
 // keeps the height of one item and remembers the rest for the list.
 // Left to DefWindowProc: everything not in the switch (no edit field, so no
 // CB_GETEDITSEL/CB_LIMITTEXT/CB_SETEDITSEL; no sorting, so CBS_SORT is ignored).
-#include "ComboState.h"
-#include "ControlProcs.h"
-#include "ControlSupport.h"
+#include "platform/controls/ComboState.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
 
 namespace bt::ctl {
 

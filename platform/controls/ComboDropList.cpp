@@ -7,10 +7,10 @@
 // Keys go to the list whatever window has the focus: arrows move, Enter
 // chooses, Escape cancels. The list window itself only paints; everything
 // else it receives is left to DefWindowProc.
-#include "ComboState.h"
-#include "ControlProcs.h"
-#include "ControlSupport.h"
-#include "ScrollBar.h"
+#include "platform/controls/ComboState.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace bt::ctl {
 namespace {

@@ -4,8 +4,8 @@
 // A class provider installed during static construction answers the first
 // CreateWindowEx or GetClassInfo that names one of these classes. The library's
 // link options keep this file in every program that links the library.
-#include "ControlProcs.h"
-#include "ControlSupport.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
 
 #include "platform/text/CaseFolding.h"
 #include "platform/windowing/Windowing.h"

@@ -1,5 +1,5 @@
 // ControlSupport.cpp: the helpers of ControlSupport.h.
-#include "ControlSupport.h"
+#include "platform/controls/ControlSupport.h"
 
 #include "platform/host/Device.h"
 

@@ -5,8 +5,8 @@
 // every control gets that font. The DLGPROC sees each message first.
 // Left to DefWindowProc after the DLGPROC: everything not in dialogDefault's
 // switch (no DS_CENTER or DS_MODALFRAME handling: the shell places dialogs).
-#include "ControlSupport.h"
-#include "DialogState.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/DialogState.h"
 
 #include "platform/host/Device.h"
 #include "platform/resources/DialogTemplate.h"

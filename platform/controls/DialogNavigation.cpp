@@ -1,8 +1,8 @@
 // DialogNavigation.cpp: the keyboard inside a dialog — Tab and Shift+Tab
 // between WS_TABSTOP controls, Enter as the default button, Escape as Cancel —
 // unless the focused control claims the key through WM_GETDLGCODE.
-#include "ControlSupport.h"
-#include "DialogState.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/DialogState.h"
 
 #include <algorithm>
 #include <vector>

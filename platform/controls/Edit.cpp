@@ -4,8 +4,8 @@
 //
 // Left to DefWindowProc: everything not in the switch (no multi-line form, no
 // clipboard: WM_CUT/WM_COPY/WM_PASTE/WM_UNDO do nothing).
-#include "ControlProcs.h"
-#include "ControlSupport.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
 
 namespace bt::ctl {
 namespace {

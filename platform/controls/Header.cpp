@@ -3,9 +3,9 @@
 //
 // Left to DefWindowProc: everything not in the switch (no dragging of column
 // edges, no clicks: the list's headers do not sort).
-#include "ControlProcs.h"
-#include "ControlSupport.h"
-#include "ListViewState.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ListViewState.h"
 
 namespace bt::ctl {
 namespace {

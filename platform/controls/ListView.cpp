@@ -4,10 +4,10 @@
 //
 // Left to DefWindowProc: everything not in the switch; the other views (icon,
 // small icon, list), images, sorting and multiple selection are not provided.
-#include "ControlProcs.h"
-#include "ControlSupport.h"
-#include "ListViewState.h"
-#include "ScrollBar.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ListViewState.h"
+#include "platform/controls/ScrollBar.h"
 
 #include "platform/text/CaseFolding.h"
 

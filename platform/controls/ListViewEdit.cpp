@@ -2,9 +2,9 @@
 // control over the cell. Enter or a loss of focus confirms, Escape cancels;
 // the parent hears LVN_ENDLABELEDITW either way (no text when cancelled) and
 // decides whether the list takes the text.
-#include "ControlProcs.h"
-#include "ControlSupport.h"
-#include "ListViewState.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ListViewState.h"
 
 namespace bt::ctl {
 namespace {

@@ -1,8 +1,8 @@
 // ListViewPaint.cpp: a report-view list's geometry — header, rows, cells and
 // the vertical scroll bar — and its painting.
-#include "ControlSupport.h"
-#include "ListViewState.h"
-#include "ScrollBar.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ListViewState.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace bt::ctl {
 

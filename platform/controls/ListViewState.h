@@ -3,7 +3,7 @@
 // editing (ListViewEdit.cpp) and its header (Header.cpp).
 #pragma once
 
-#include "ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -3,9 +3,9 @@
 // drawn at the bottom, answered by taps, Enter (the default button) or Escape.
 // Left to DefWindowProc: everything not in the switch; the MB_ICON styles
 // draw no icon.
-#include "ControlProcs.h"
-#include "ControlSupport.h"
-#include "DialogState.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/DialogState.h"
 
 #include <vector>
 

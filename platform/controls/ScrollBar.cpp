@@ -1,7 +1,7 @@
 // ScrollBar.cpp: geometry, painting and hit testing of the in-control scroll bar.
-#include "ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
-#include "ControlSupport.h"
+#include "platform/controls/ControlSupport.h"
 
 namespace bt::ctl {
 namespace {

@@ -3,8 +3,8 @@
 //
 // Left to DefWindowProc: every message not in the switch below (text storage
 // included; WM_SETTEXT only adds the repaint).
-#include "ControlProcs.h"
-#include "ControlSupport.h"
+#include "platform/controls/ControlProcs.h"
+#include "platform/controls/ControlSupport.h"
 
 namespace bt::ctl {
 namespace {

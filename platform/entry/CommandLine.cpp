@@ -1,5 +1,5 @@
 // CommandLine.cpp: the help and version texts and the one-line refusal.
-#include "CommandLine.h"
+#include "platform/entry/CommandLine.h"
 
 #include <version.h>
 

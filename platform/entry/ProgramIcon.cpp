@@ -1,6 +1,6 @@
 // ProgramIcon.cpp: the module's first icon group, decoded as the graphics layer
 // decodes any icon.
-#include "ProgramIcon.h"
+#include "platform/entry/ProgramIcon.h"
 
 #include "platform/graphics/Images.h"
 #include "platform/resources/IconGroup.h"

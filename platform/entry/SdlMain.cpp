@@ -3,8 +3,8 @@
 // The SDL2 host owns the process's main thread (its event loop); the program's
 // user-interface thread runs the framework's entry. Arguments are the Linux
 // executable's own (CommandLine.h): the handheld program never sees them.
-#include "CommandLine.h"
-#include "ProgramIcon.h"
+#include "platform/entry/CommandLine.h"
+#include "platform/entry/ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
 
 #include <afxwin.h>

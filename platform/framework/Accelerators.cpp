@@ -1,5 +1,5 @@
 // Accelerators.cpp: accelerator tables from the resource format, matched against keys.
-#include "Accelerators.h"
+#include "platform/framework/Accelerators.h"
 
 #include "platform/resources/AcceleratorTable.h"
 

@@ -1,5 +1,5 @@
 // Dc.cpp: CDC and the paint and client DCs; each method one graphics call.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 

@@ -1,7 +1,7 @@
 // Dialog.cpp: modal dialogs built from the program's templates by the dialog
 // manager, their data exchange, and their modal loop.
-#include "Dispatch.h"
-#include "HandleMap.h"
+#include "platform/framework/Dispatch.h"
+#include "platform/framework/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

@@ -1,7 +1,7 @@
 // Dispatch.cpp: the framework's window procedures and the per-thread dispatch state.
-#include "Dispatch.h"
+#include "platform/framework/Dispatch.h"
 
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 #include "platform/shell/TrackingMenu.h"
 

@@ -1,7 +1,7 @@
 // FrameWnd.cpp: the top-level frame: creation from a resource id, its pane kept
 // sized to the client area, accelerators, command routing to the application.
-#include "Accelerators.h"
-#include "Dispatch.h"
+#include "platform/framework/Accelerators.h"
+#include "platform/framework/Dispatch.h"
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 

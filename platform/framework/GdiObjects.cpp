@@ -1,5 +1,5 @@
 // GdiObjects.cpp: the drawing-object classes; each deletes the handle it holds.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 

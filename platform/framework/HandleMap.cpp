@@ -1,5 +1,5 @@
 // HandleMap.cpp: the process's window map and each thread's temporary wrappers.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 #include <mutex>
 #include <unordered_map>

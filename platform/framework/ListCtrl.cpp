@@ -1,7 +1,7 @@
 // ListCtrl.cpp: CListCtrl, CHeaderCtrl and CEdit, each method one message to the control.
 #include <afxcmn.h>
 
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)

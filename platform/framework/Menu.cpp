@@ -1,5 +1,5 @@
 // Menu.cpp: CMenu, a face on the shell's menus.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 CMenu::CMenu() : m_hMenu(nullptr)
 {

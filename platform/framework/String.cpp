@@ -4,7 +4,7 @@
 // standard library's; the framework's clamping rules for counts are applied here.
 #include <afxstr.h>
 
-#include "TextFormatter.h"
+#include "platform/framework/TextFormatter.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

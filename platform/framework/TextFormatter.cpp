@@ -1,5 +1,5 @@
 // TextFormatter.cpp: parses one directive at a time and renders it with padding.
-#include "TextFormatter.h"
+#include "platform/framework/TextFormatter.h"
 
 #include <algorithm>
 #include <cstdint>

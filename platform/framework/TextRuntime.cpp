@@ -2,7 +2,7 @@
 // wsprintf on the shared formatter, and the decimal parsing of _stscanf and _ttoi.
 #include <afxstr.h>
 
-#include "TextFormatter.h"
+#include "platform/framework/TextFormatter.h"
 
 #include <algorithm>
 #include <cassert>

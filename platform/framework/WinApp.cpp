@@ -1,5 +1,5 @@
 // WinApp.cpp: the application object, the process entry and its message loop.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"

@@ -1,7 +1,7 @@
 // Wnd.cpp: window objects: attaching to windows, creation, destruction and the
 // dispatch of messages through message maps (with control-colour reflection).
-#include "Dispatch.h"
-#include "HandleMap.h"
+#include "platform/framework/Dispatch.h"
+#include "platform/framework/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

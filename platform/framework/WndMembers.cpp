@@ -1,5 +1,5 @@
 // WndMembers.cpp: CWnd's thin members: each is one API call or one message.
-#include "HandleMap.h"
+#include "platform/framework/HandleMap.h"
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {

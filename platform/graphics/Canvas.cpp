@@ -1,5 +1,5 @@
 // Canvas.cpp: clipped fills, lines, blits and blends on 32-bit pixels.
-#include "Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 #include <algorithm>
 #include <cstdlib>

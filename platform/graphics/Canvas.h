@@ -6,7 +6,7 @@
 // pixels need. Device-context state (origins, objects, colours) lives above.
 #pragma once
 
-#include "Region.h"
+#include "platform/graphics/Region.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // DeviceContext.cpp: coordinate mapping, clipping and the drawing scope.
-#include "DeviceContext.h"
+#include "platform/graphics/DeviceContext.h"
 
-#include "../host/Device.h"
+#include "platform/host/Device.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 // what changed, so the DC can present it when it is released.
 #pragma once
 
-#include "Canvas.h"
-#include "GdiObject.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/GdiObject.h"
 
 #include <memory>
 #include <mutex>

@@ -1,5 +1,5 @@
 // DibDecoder.cpp: bounds-checked reading of device-independent bitmaps.
-#include "Images.h"
+#include "platform/graphics/Images.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // FontInstance.cpp: FreeType sizing to the handheld's height rules, and glyph rendering.
-#include "FontInstance.h"
+#include "platform/graphics/FontInstance.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -5,7 +5,7 @@
 // glyph, rendered by FreeType once and kept. Safe to use from any thread.
 #pragma once
 
-#include "FreeType.h"
+#include "platform/graphics/FreeType.h"
 
 #include <cstdint>
 #include <memory>

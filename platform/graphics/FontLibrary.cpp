@@ -1,7 +1,7 @@
 // FontLibrary.cpp: fontconfig matching and FreeType face loading.
-#include "FontLibrary.h"
+#include "platform/graphics/FontLibrary.h"
 
-#include "HandleTable.h"
+#include "platform/graphics/HandleTable.h"
 
 #include "platform/text/CaseFolding.h"
 #include "platform/text/Encoding.h"

@@ -6,7 +6,7 @@
 // Instances are made once per (file, size, synthesis) and kept.
 #pragma once
 
-#include "FontInstance.h"
+#include "platform/graphics/FontInstance.h"
 
 #include <api/gdi.h>
 

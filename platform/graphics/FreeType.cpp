@@ -1,6 +1,6 @@
 // FreeType.cpp: the library made from FreeType's default modules, with the glyph-shaping
 // properties set in code.
-#include "FreeType.h"
+#include "platform/graphics/FreeType.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

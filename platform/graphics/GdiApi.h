@@ -2,8 +2,8 @@
 // brushes that may be system colour indices.
 #pragma once
 
-#include "DeviceContext.h"
-#include "HandleTable.h"
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/HandleTable.h"
 
 #include <memory>
 #include <mutex>

@@ -1,8 +1,8 @@
 // GdiBitmapApi.cpp: bitmaps, DIB sections and block transfers between DCs.
-#include "GdiApi.h"
-#include "Images.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Images.h"
 
-#include "../host/Device.h"
+#include "platform/host/Device.h"
 
 #include <algorithm>
 #include <cstring>

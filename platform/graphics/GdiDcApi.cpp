@@ -1,9 +1,9 @@
 // GdiDcApi.cpp: creating, saving and querying device contexts, and DC attributes.
-#include "GdiApi.h"
-#include "SystemColors.h"
-#include "WindowSurface.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/SystemColors.h"
+#include "platform/graphics/WindowSurface.h"
 
-#include "../host/Device.h"
+#include "platform/host/Device.h"
 
 #include <api/kernel.h>
 

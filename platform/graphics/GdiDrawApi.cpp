@@ -3,7 +3,7 @@
 // The handheld's pixel rules: right and bottom edges are exclusive, an
 // inverted rectangle draws nothing, a line leaves out its end point, and
 // FrameRect is one pixel wide whatever the brush.
-#include "GdiApi.h"
+#include "platform/graphics/GdiApi.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // GdiIconApi.cpp: icons from resource images and bitmaps, and drawing them through their masks.
-#include "GdiApi.h"
-#include "Images.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Images.h"
 
 using namespace bt::gfx;
 

@@ -1,7 +1,7 @@
 // GdiObject.cpp: bitmap storage and font resolution.
-#include "GdiObject.h"
+#include "platform/graphics/GdiObject.h"
 
-#include "FontLibrary.h"
+#include "platform/graphics/FontLibrary.h"
 
 namespace bt::gfx {
 

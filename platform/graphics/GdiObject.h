@@ -5,7 +5,7 @@
 // only drops the handle: the DC keeps drawing with it until it lets go.
 #pragma once
 
-#include "Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 #include <api/gdi.h>
 

@@ -1,5 +1,5 @@
 // GdiObjectApi.cpp: creating, selecting, describing and deleting drawing objects.
-#include "GdiApi.h"
+#include "platform/graphics/GdiApi.h"
 
 #include <algorithm>
 #include <cstring>

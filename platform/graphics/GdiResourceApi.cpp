@@ -2,10 +2,10 @@
 //
 // Icon groups are read here: a directory of the RT_ICON images of one icon,
 // of which the one that best fits the requested size is loaded.
-#include "GdiApi.h"
-#include "Images.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Images.h"
 
-#include "../host/Device.h"
+#include "platform/host/Device.h"
 
 #include <api/resources.h>
 

@@ -1,8 +1,8 @@
 // GdiTextApi.cpp: TextOut, ExtTextOut, DrawText and text measurement.
-#include "FontLibrary.h"
-#include "GdiApi.h"
-#include "TextLayout.h"
-#include "TextRun.h"
+#include "platform/graphics/FontLibrary.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/TextRun.h"
 
 #include <algorithm>
 #include <cstring>

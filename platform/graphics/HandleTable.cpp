@@ -1,7 +1,7 @@
 // HandleTable.cpp: handle allocation, lookup and the stock objects.
-#include "HandleTable.h"
+#include "platform/graphics/HandleTable.h"
 
-#include "../host/Device.h"
+#include "platform/host/Device.h"
 
 #include <cstring>
 

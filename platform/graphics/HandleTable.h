@@ -4,7 +4,7 @@
 // found. The stock objects are made on first use and can never be removed.
 #pragma once
 
-#include "GdiObject.h"
+#include "platform/graphics/GdiObject.h"
 
 #include <cstdint>
 #include <memory>

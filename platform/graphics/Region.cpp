@@ -2,7 +2,7 @@
 //
 // Regions here stay small (a window's visible part, a few clip rectangles),
 // so plain rectangle splitting beats a banded representation.
-#include "Region.h"
+#include "platform/graphics/Region.h"
 
 #include <algorithm>
 

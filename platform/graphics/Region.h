@@ -3,7 +3,7 @@
 // Windowing computes visible and invalid regions with it; graphics clips to it.
 #pragma once
 
-#include "../host/Framebuffer.h"
+#include "platform/host/Framebuffer.h"
 
 #include <vector>
 

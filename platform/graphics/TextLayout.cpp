@@ -1,5 +1,5 @@
 // TextLayout.cpp: the line-building rules of DrawText.
-#include "TextLayout.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <api/gdi.h>
 

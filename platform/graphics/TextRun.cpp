@@ -1,5 +1,5 @@
 // TextRun.cpp: glyph placement, blending and underlines for one line.
-#include "TextRun.h"
+#include "platform/graphics/TextRun.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // shows as U+FFFD; nothing a program passes can make drawing fail.
 #pragma once
 
-#include "Canvas.h"
-#include "FontInstance.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/FontInstance.h"
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 // releasing the DC presents the changed bounds through the device's host.
 #pragma once
 
-#include "Region.h"
+#include "platform/graphics/Region.h"
 
 #include <windef.h>
 

@@ -1,9 +1,9 @@
 // Device.cpp: the one device of the process, its input routing, rotation,
 // keeping the desktop awake, and the idle-timer, key-injection and sound
 // records that tests read.
-#include "Device.h"
+#include "platform/host/Device.h"
 
-#include "Settings.h"
+#include "platform/host/Settings.h"
 
 #include <algorithm>
 #include <chrono>

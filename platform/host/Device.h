@@ -6,7 +6,7 @@
 // Which host runs is chosen in one place (the executable's main or a test).
 #pragma once
 
-#include "Framebuffer.h"
+#include "platform/host/Framebuffer.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 //
 // The last-error slot is the kernel's (api/kernel.h); this is the only place
 // the host touches it, so platform_host carries a link-only edge to the kernel.
-#include "Device.h"
+#include "platform/host/Device.h"
 
 #include <api/device.h>
 #include <api/kernel.h>

@@ -1,7 +1,7 @@
 // DeviceFolders.cpp: the folders from the data-folder setting.
-#include "DeviceFolders.h"
+#include "platform/host/DeviceFolders.h"
 
-#include "Settings.h"
+#include "platform/host/Settings.h"
 
 namespace bt::host {
 

@@ -1,7 +1,7 @@
 // Framebuffer.cpp: the screen's pixel store and its locked accessors.
-#include "Framebuffer.h"
+#include "platform/host/Framebuffer.h"
 
-#include "PngFile.h"
+#include "platform/host/PngFile.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 // PngFile.cpp: PNG reading and writing through libpng's simplified interface.
-#include "PngFile.h"
+#include "platform/host/PngFile.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // Screenshot.cpp: the path's kind checked, a private file beside it, a rename.
-#include "Screenshot.h"
+#include "platform/host/Screenshot.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 // replaced: the setting names a picture, and whatever else stands there stays.
 #pragma once
 
-#include "Framebuffer.h"
+#include "platform/host/Framebuffer.h"
 
 #include <filesystem>
 #include <string>

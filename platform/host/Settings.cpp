@@ -1,5 +1,5 @@
 // Settings.cpp: each setting's reader, and the environment as their lookup.
-#include "Settings.h"
+#include "platform/host/Settings.h"
 
 #include <charconv>
 #include <cstdio>

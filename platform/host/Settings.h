@@ -22,7 +22,7 @@
 // leaves its default. An empty value counts as not set.
 #pragma once
 
-#include "Device.h"
+#include "platform/host/Device.h"
 
 #include <filesystem>
 #include <functional>

@@ -3,11 +3,11 @@
 //
 // SND_SYNC waits for the clip's length on the platform's clock, a link-only
 // edge to the kernel like the last-error slot.
-#include "Device.h"
-#include "SoundDefaultAlert.h"
-#include "DeviceFolders.h"
-#include "SoundFiles.h"
-#include "WaveFile.h"
+#include "platform/host/Device.h"
+#include "platform/host/SoundDefaultAlert.h"
+#include "platform/host/DeviceFolders.h"
+#include "platform/host/SoundFiles.h"
+#include "platform/host/WaveFile.h"
 
 #include <api/kernel.h>
 #include <mmsystem.h>

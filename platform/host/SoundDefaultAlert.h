@@ -4,7 +4,7 @@
 // (platform/host/sounds/embed_sound.cmake), so it is there however the program runs.
 #pragma once
 
-#include "Device.h"
+#include "platform/host/Device.h"
 
 #include <cstddef>
 #include <span>

@@ -1,5 +1,5 @@
 // SoundFiles.cpp: device path mapping and case-blind lookup.
-#include "SoundFiles.h"
+#include "platform/host/SoundFiles.h"
 
 #include "platform/text/CaseFolding.h"
 #include "platform/text/Encoding.h"

@@ -1,6 +1,6 @@
 // WaveFile.cpp: the image to libsndfile through a bounded in-memory file, the
 // encodings the device plays, and the reading of a file under the size limit.
-#include "WaveFile.h"
+#include "platform/host/WaveFile.h"
 
 #include <fcntl.h>
 #include <sndfile.h>

@@ -7,7 +7,7 @@
 // playable.
 #pragma once
 
-#include "Device.h"
+#include "platform/host/Device.h"
 
 #include <cstddef>
 #include <filesystem>

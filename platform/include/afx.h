@@ -2,9 +2,9 @@
 // array, and the framework's module-level helpers. Window classes live in afxwin.h.
 #pragma once
 
-#include "windows.h"
-#include "afxstr.h"
-#include "afxcoll.h"
+#include <windows.h>
+#include <afxstr.h>
+#include <afxcoll.h>
 
 #include <cassert>
 

@@ -5,8 +5,8 @@
 // control message of its name. The list's behaviour lives in platform/controls.
 #pragma once
 
-#include "afxwin.h"
-#include "commctrl.h"
+#include <afxwin.h>
+#include <commctrl.h>
 
 class CEdit : public CWnd
 {

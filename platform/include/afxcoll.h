@@ -5,7 +5,7 @@
 // (assert); InsertAt alone may name the end or beyond, growing the array.
 #pragma once
 
-#include "windef.h"
+#include <windef.h>
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 // lives until the thread's next idle moment. Included by afxwin.h.
 #pragma once
 
-#include "afxgeom.h"
-#include "afxmsgmap.h"
+#include <afxgeom.h>
+#include <afxmsgmap.h>
 
 class CWnd;
 

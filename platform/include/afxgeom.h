@@ -4,7 +4,7 @@
 // the API takes a RECT. Rectangles exclude their right and bottom edges.
 #pragma once
 
-#include "windef.h"
+#include <windef.h>
 
 class CSize : public tagSIZE
 {

@@ -8,7 +8,7 @@
 // Included by afxwin.h; the macros need the window and DC classes declared there.
 #pragma once
 
-#include "afx.h"
+#include <afx.h>
 
 #include <type_traits>
 

@@ -5,7 +5,7 @@
 // UTF-16 code units. An index outside the string is a programmer error (assert).
 #pragma once
 
-#include "windef.h"
+#include <windef.h>
 
 #include <cstdarg>
 #include <string>

@@ -4,7 +4,7 @@
 // them back typed. It owns nothing, exactly like its base.
 #pragma once
 
-#include "afxcoll.h"
+#include <afxcoll.h>
 
 template <class BASE_CLASS, class TYPE>
 class CTypedPtrArray : public BASE_CLASS

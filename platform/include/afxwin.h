@@ -10,11 +10,11 @@
 // any thread.
 #pragma once
 
-#include "afx.h"
-#include "afxgdi.h"
-#include "afxgeom.h"
-#include "afxmsgmap.h"
-#include "api/dialog.h"
+#include <afx.h>
+#include <afxgdi.h>
+#include <afxgeom.h>
+#include <afxmsgmap.h>
+#include <api/dialog.h>
 
 #include <string.h>
 

@@ -4,9 +4,9 @@
 // checks it and fails with ERROR_INVALID_PARAMETER otherwise.
 #pragma once
 
-#include "windows.h"
-#include "commctrl.h"
-#include "api/notify.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <api/notify.h>
 
 // Menu bar --------------------------------------------------------------------
 

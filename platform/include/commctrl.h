@@ -2,6 +2,6 @@
 // and the menu bar's toolbar messages (platform/shell).
 #pragma once
 
-#include "windows.h"
-#include "api/listview.h"
-#include "api/toolbar.h"
+#include <windows.h>
+#include <api/listview.h>
+#include <api/toolbar.h>

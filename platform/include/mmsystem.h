@@ -15,8 +15,8 @@
 // this device has no sound aliases, so SND_FILENAME changes nothing.
 #pragma once
 
-#include "windef.h"
-#include "winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 #define SND_SYNC 0x0000        // return when the sound has played
 #define SND_ASYNC 0x0001       // return at once; the sound plays in the background

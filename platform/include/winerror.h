@@ -1,7 +1,7 @@
 // winerror.h: the error codes the API's functions return or leave in the last-error slot.
 #pragma once
 
-#include "windef.h"
+#include <windef.h>
 
 #define ERROR_SUCCESS 0L
 #define NO_ERROR 0L

@@ -4,7 +4,7 @@
 // every waiter due then and lets all tracked threads run until they block
 // again, so work that a wake-up starts (a new wait, a message) is done before
 // time moves on.
-#include "Scheduler.h"
+#include "platform/kernel/Scheduler.h"
 
 #include <algorithm>
 #include <cassert>

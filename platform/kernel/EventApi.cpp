@@ -1,5 +1,5 @@
 // EventApi.cpp: CreateEvent and the event-modify family.
-#include "HandleTable.h"
+#include "platform/kernel/HandleTable.h"
 
 #include <api/kernel.h>
 

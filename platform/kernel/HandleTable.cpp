@@ -1,6 +1,6 @@
 // HandleTable.cpp: handle values, lookup and CloseHandle.
-#include "HandleTable.h"
-#include "Kernel.h"
+#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/Kernel.h"
 
 namespace bt::kernel {
 

@@ -6,7 +6,7 @@
 // stale handle is recognised as such.
 #pragma once
 
-#include "KernelObject.h"
+#include "platform/kernel/KernelObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // above (the windowing layer's message-pumping waits, per-thread queues).
 #pragma once
 
-#include "Wait.h"
+#include "platform/kernel/Wait.h"
 
 #include <api/kernel.h>
 

@@ -4,7 +4,7 @@
 // or a thread's "ended" signal.
 #pragma once
 
-#include "Wait.h"
+#include "platform/kernel/Wait.h"
 
 #include <api/kernel.h>
 

@@ -1,7 +1,7 @@
 // Scheduler.cpp: the scheduler state, thread tracking and settle().
-#include "Scheduler.h"
+#include "platform/kernel/Scheduler.h"
 
-#include "ThreadContext.h"
+#include "platform/kernel/ThreadContext.h"
 
 #include <algorithm>
 #include <cassert>

@@ -7,7 +7,7 @@
 // thread as blocked after its wake-up has been decided.
 #pragma once
 
-#include "Wait.h"
+#include "platform/kernel/Wait.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 //
 // Releasing happens here, under the scheduler mutex, rather than in the woken
 // thread: the waiter is runnable the moment set() returns.
-#include "Scheduler.h"
+#include "platform/kernel/Scheduler.h"
 
 #include <cassert>
 

@@ -4,10 +4,10 @@
 // thread exists, so settle() cannot return before it has had its chance to
 // run. A suspended thread waits on its resume signal, which counts it as
 // blocked like any other wait.
-#include "HandleTable.h"
-#include "Kernel.h"
-#include "Scheduler.h"
-#include "ThreadContext.h"
+#include "platform/kernel/HandleTable.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Scheduler.h"
+#include "platform/kernel/ThreadContext.h"
 
 #include <api/kernel.h>
 

@@ -1,6 +1,6 @@
 // ThreadContext.cpp: thread ids, the last-error slot and thread-exit hooks.
-#include "Kernel.h"
-#include "ThreadContext.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/ThreadContext.h"
 
 #include <atomic>
 #include <vector>

@@ -4,8 +4,8 @@
 // signals and sleeps on its own condition variable until a set, a pulse or the
 // clock releases it. Under the manual clock only advanceManualClock() times it
 // out; under the real clock it times itself out.
-#include "Kernel.h"
-#include "Scheduler.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Scheduler.h"
 
 #include <atomic>
 #include <chrono>

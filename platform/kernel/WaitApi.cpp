@@ -1,5 +1,5 @@
 // WaitApi.cpp: the API's waits, Sleep and GetTickCount, all on the one clock.
-#include "HandleTable.h"
+#include "platform/kernel/HandleTable.h"
 
 #include <api/kernel.h>
 

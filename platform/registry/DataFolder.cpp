@@ -1,5 +1,5 @@
 // DataFolder.cpp: the registry store's folder: the device data folder, created when missing.
-#include "DataFolder.h"
+#include "platform/registry/DataFolder.h"
 
 #include "platform/host/DeviceFolders.h"
 

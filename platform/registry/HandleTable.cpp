@@ -1,5 +1,5 @@
 // HandleTable.cpp: handle numbering and lookup.
-#include "HandleTable.h"
+#include "platform/registry/HandleTable.h"
 
 namespace bt::registry {
 

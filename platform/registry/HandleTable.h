@@ -5,9 +5,9 @@
 // is the process's open-key count, which drives the transaction.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "api/registry.h"
+#include <api/registry.h>
 
 #include <cstdint>
 #include <optional>

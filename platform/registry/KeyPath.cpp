@@ -1,5 +1,5 @@
 // KeyPath.cpp: path validation and splitting.
-#include "KeyPath.h"
+#include "platform/registry/KeyPath.h"
 
 namespace bt::registry {
 

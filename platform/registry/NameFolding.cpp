@@ -1,6 +1,6 @@
 // NameFolding.cpp: simple case folding through ICU, with a shortcut for ASCII, and
 // the names' stored form.
-#include "NameFolding.h"
+#include "platform/registry/NameFolding.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

@@ -1,8 +1,8 @@
 // Registry.cpp: the call wrapper, the transaction policy and handle resolution.
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
-#include "DataFolder.h"
-#include "StoreFile.h"
+#include "platform/registry/DataFolder.h"
+#include "platform/registry/StoreFile.h"
 
 #include "platform/kernel/Kernel.h"
 

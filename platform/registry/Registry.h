@@ -22,11 +22,11 @@
 // Store failures are told (StoreFaults.h).
 #pragma once
 
-#include "HandleTable.h"
-#include "RegistryStore.h"
-#include "StoreFaults.h"
+#include "platform/registry/HandleTable.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/registry/StoreFaults.h"
 
-#include "api/registry.h"
+#include <api/registry.h>
 
 #include <atomic>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // The buffer rules are the handheld's: a null data buffer with a size pointer
 // asks for the size; a buffer too small gives ERROR_MORE_DATA and the size
 // needed; name buffers count characters including the terminator.
-#include "KeyPath.h"
-#include "Registry.h"
+#include "platform/registry/KeyPath.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,7 +1,7 @@
 // RegistryStore.cpp: the queries behind the registry calls, and what they remember between calls.
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "NameFolding.h"
+#include "platform/registry/NameFolding.h"
 
 namespace bt::registry {
 

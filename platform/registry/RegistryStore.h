@@ -9,8 +9,8 @@
 // transactions begin and end.
 #pragma once
 
-#include "Statement.h"
-#include "StoreResult.h"
+#include "platform/registry/Statement.h"
+#include "platform/registry/StoreResult.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
 // Statement.cpp: prepared statements with reset-on-scope-exit uses.
-#include "Statement.h"
+#include "platform/registry/Statement.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // StoreFaults.cpp: failure codes in words, and the once-per-fault telling.
-#include "StoreFaults.h"
+#include "platform/registry/StoreFaults.h"
 
 #include <sqlite3.h>
 

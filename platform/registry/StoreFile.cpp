@@ -1,8 +1,8 @@
 // StoreFile.cpp: what registry.db may be, connection settings, validity checks,
 // the read-only fallback and the set-aside rename.
-#include "StoreFile.h"
+#include "platform/registry/StoreFile.h"
 
-#include "StoreFaults.h"
+#include "platform/registry/StoreFaults.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

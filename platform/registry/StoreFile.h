@@ -14,7 +14,7 @@
 // file went.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <filesystem>
 #include <memory>

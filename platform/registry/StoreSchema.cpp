@@ -1,8 +1,8 @@
 // StoreSchema.cpp: the store's tables, bringing an older store up to date, and
 // attaching a connection (RegistryStore::attach).
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "NameFolding.h"
+#include "platform/registry/NameFolding.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // AcceleratorTable.cpp: parsing the eight-byte accelerator entries.
-#include "AcceleratorTable.h"
+#include "platform/resources/AcceleratorTable.h"
 
 namespace bt::res {
 

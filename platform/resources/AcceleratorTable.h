@@ -1,7 +1,7 @@
 // AcceleratorTable.h: an accelerator resource as a list of key bindings.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <optional>
 #include <vector>

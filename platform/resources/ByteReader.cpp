@@ -1,5 +1,5 @@
 // ByteReader.cpp: the checked reads behind every resource parser.
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // DialogTemplate.cpp: parsing the standard and extended dialog templates.
-#include "DialogTemplate.h"
+#include "platform/resources/DialogTemplate.h"
 
 namespace bt::res {
 

@@ -5,7 +5,7 @@
 // charset, and 32-bit item ids). The windowing builds dialogs from the result.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <optional>
 #include <vector>

@@ -1,5 +1,5 @@
 // Dib.cpp: checking a DIB's header against the bytes that follow it.
-#include "Dib.h"
+#include "platform/resources/Dib.h"
 
 #include <cstdlib>
 

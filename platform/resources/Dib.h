@@ -5,7 +5,7 @@
 // pixel rows, each padded to 32 bits. Icon images use the same layout.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // IconGroup.cpp: icon directories, the size chooser and icon images.
-#include "IconGroup.h"
+#include "platform/resources/IconGroup.h"
 
-#include "Dib.h"
+#include "platform/resources/Dib.h"
 
 #include <cstdlib>
 

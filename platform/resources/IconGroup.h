@@ -7,7 +7,7 @@
 // colour (XOR) bits and the 1-bit AND mask.
 #pragma once
 
-#include "ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <optional>
 #include <vector>

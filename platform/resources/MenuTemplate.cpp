@@ -1,5 +1,5 @@
 // MenuTemplate.cpp: parsing the two menu template forms.
-#include "MenuTemplate.h"
+#include "platform/resources/MenuTemplate.h"
 
 namespace bt::res {
 

@@ -5,7 +5,7 @@
 // and shell build real menus and menu bars from the tree.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <optional>
 #include <vector>

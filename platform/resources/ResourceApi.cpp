@@ -3,10 +3,10 @@
 //
 // As on the handheld, a resource's HGLOBAL is the address of its data, which
 // stays valid as long as its module; LockResource only hands it back.
-#include "ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
-#include "api/kernel.h"
-#include "api/resources.h"
+#include <api/kernel.h>
+#include <api/resources.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // ResourceFile.cpp: parsing the .res container.
-#include "ResourceFile.h"
+#include "platform/resources/ResourceFile.h"
 
 #include "platform/text/CaseFolding.h"
 

@@ -6,7 +6,7 @@
 // size against the bytes it was given and rejects the whole blob when one is off.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <optional>
 #include <vector>

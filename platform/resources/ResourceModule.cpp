@@ -1,6 +1,6 @@
 // ResourceModule.cpp: lookup, string tables, live-module bookkeeping and the
 // program's module.
-#include "ResourceModule.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <algorithm>
 #include <atomic>

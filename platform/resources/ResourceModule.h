@@ -9,9 +9,9 @@
 // returns; string tables are read here because LoadString needs them directly.
 #pragma once
 
-#include "ResourceFile.h"
+#include "platform/resources/ResourceFile.h"
 
-#include "windef.h"
+#include <windef.h>
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // VersionInfo.cpp: walking the version resource's node tree.
-#include "VersionInfo.h"
+#include "platform/resources/VersionInfo.h"
 
 #include <algorithm>
 

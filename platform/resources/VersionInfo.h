@@ -5,7 +5,7 @@
 // "StringFileInfo" child holds tables of named text values per language.
 #pragma once
 
-#include "ByteReader.h"
+#include "platform/resources/ByteReader.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 // DotRing.cpp: dots on a circle, painted on a screen DC.
-#include "DotRing.h"
+#include "platform/shell/DotRing.h"
 
-#include "ShellPaint.h"
+#include "platform/shell/ShellPaint.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,7 +3,7 @@
 // repainting the windows beneath.
 #pragma once
 
-#include "ScreenLayout.h"
+#include "platform/shell/ScreenLayout.h"
 
 #include <windows.h>
 

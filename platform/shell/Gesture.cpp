@@ -4,8 +4,8 @@
 // or a larger move ends the watch and is posted back to its window, so the
 // client sees it after its WM_LBUTTONDOWN handling as if nothing had watched.
 // The ring grows over the second half of the hold time.
-#include "DotRing.h"
-#include "ScreenLayout.h"
+#include "platform/shell/DotRing.h"
+#include "platform/shell/ScreenLayout.h"
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"

@@ -1,6 +1,6 @@
 // MenuApi.cpp: the menu calls of api/menu.h over the menu table, and menus
 // built from menu resources.
-#include "MenuTable.h"
+#include "platform/shell/MenuTable.h"
 
 #include "platform/resources/MenuTemplate.h"
 

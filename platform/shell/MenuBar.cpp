@@ -3,13 +3,13 @@
 // Messages the bar answers: WM_PAINT, pointer presses on its keys,
 // TB_SETBUTTONINFO (relabel), and the shell's private sync and press
 // messages; everything else goes to DefWindowProc.
-#include "MenuBar.h"
+#include "platform/shell/MenuBar.h"
 
-#include "MenuTable.h"
-#include "PopupMenu.h"
-#include "ScreenLayout.h"
-#include "ShellClasses.h"
-#include "SoftKeyPaint.h"
+#include "platform/shell/MenuTable.h"
+#include "platform/shell/PopupMenu.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/ShellClasses.h"
+#include "platform/shell/SoftKeyPaint.h"
 
 #include <api/toolbar.h>
 

@@ -1,6 +1,6 @@
 // MenuBarApi.cpp: SHCreateMenuBar, checking the record and loading the menu.
-#include "MenuBar.h"
-#include "Shell.h"
+#include "platform/shell/MenuBar.h"
+#include "platform/shell/Shell.h"
 
 #include <aygshell.h>
 

@@ -1,5 +1,5 @@
 // MenuTable.cpp: menus, their items, lookup by command or position.
-#include "MenuTable.h"
+#include "platform/shell/MenuTable.h"
 
 #include <api/menu.h>
 

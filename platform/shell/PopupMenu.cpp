@@ -3,13 +3,13 @@
 // The popup takes the capture, so every tap reaches it: one outside cancels,
 // lifting over an enabled item chooses it. Keys go to the loop whichever
 // window has the focus.
-#include "PopupMenu.h"
+#include "platform/shell/PopupMenu.h"
 
-#include "MenuTable.h"
-#include "ScreenLayout.h"
-#include "ShellClasses.h"
-#include "ShellPaint.h"
-#include "TrackingMenu.h"
+#include "platform/shell/MenuTable.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/ShellClasses.h"
+#include "platform/shell/ShellPaint.h"
+#include "platform/shell/TrackingMenu.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // ScreenLayout.cpp: the bars' and work area's rectangles from the device profile.
-#include "ScreenLayout.h"
+#include "platform/shell/ScreenLayout.h"
 
 #include "platform/host/Device.h"
 

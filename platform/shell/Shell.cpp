@@ -1,12 +1,12 @@
 // Shell.cpp: the shell's start, its thread, and its hooks into windowing.
-#include "Shell.h"
+#include "platform/shell/Shell.h"
 
-#include "MenuBar.h"
-#include "PopupMenu.h"
-#include "ScreenLayout.h"
-#include "ShellClasses.h"
-#include "ShellPaint.h"
-#include "TitleBar.h"
+#include "platform/shell/MenuBar.h"
+#include "platform/shell/PopupMenu.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/ShellClasses.h"
+#include "platform/shell/ShellPaint.h"
+#include "platform/shell/TitleBar.h"
 
 #include "platform/windowing/Windowing.h"
 

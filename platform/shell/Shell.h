@@ -8,7 +8,7 @@
 // anything to get it.
 #pragma once
 
-#include "ScreenLayout.h"
+#include "platform/shell/ScreenLayout.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // ShellClasses.cpp: class registration shared by the shell's windows.
-#include "ShellClasses.h"
+#include "platform/shell/ShellClasses.h"
 
 namespace bt::shell {
 

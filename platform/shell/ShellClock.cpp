@@ -1,5 +1,5 @@
 // ShellClock.cpp: time of day from a start point and the kernel clock.
-#include "ShellClock.h"
+#include "platform/shell/ShellClock.h"
 
 #include "platform/host/Settings.h"
 

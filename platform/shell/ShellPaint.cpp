@@ -1,5 +1,5 @@
 // ShellPaint.cpp: fonts and fills for the shell's windows.
-#include "ShellPaint.h"
+#include "platform/shell/ShellPaint.h"
 
 #include <map>
 #include <mutex>

@@ -2,7 +2,7 @@
 // shared by the title bar, the menu bar and popups.
 #pragma once
 
-#include "ScreenLayout.h"
+#include "platform/shell/ScreenLayout.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // SoftKeyPaint.cpp: the bar's pixels.
-#include "SoftKeyPaint.h"
+#include "platform/shell/SoftKeyPaint.h"
 
-#include "ScreenLayout.h"
-#include "ShellPaint.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/ShellPaint.h"
 
 namespace bt::shell {
 

@@ -4,14 +4,14 @@
 // Messages the title bar answers: WM_PAINT, WM_TIMER (the clock), pointer
 // presses on the OK button, the shell's sync (repaint) and relayout; the rest
 // goes to DefWindowProc.
-#include "TitleBar.h"
+#include "platform/shell/TitleBar.h"
 
-#include "ScreenLayout.h"
-#include "Shell.h"
-#include "ShellClasses.h"
-#include "ShellClock.h"
-#include "ShellPaint.h"
-#include "SoftKeyPaint.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/ShellClasses.h"
+#include "platform/shell/ShellClock.h"
+#include "platform/shell/ShellPaint.h"
+#include "platform/shell/SoftKeyPaint.h"
 
 #include "platform/kernel/Wait.h"
 

@@ -1,5 +1,5 @@
 // TrackingMenu.cpp: one thread-local slot.
-#include "TrackingMenu.h"
+#include "platform/shell/TrackingMenu.h"
 
 namespace bt::shell {
 

@@ -1,8 +1,8 @@
 // ClassApi.cpp: window classes. Names compare as the device compares them,
 // without regard to case (the table is keyed by the folded name); an atom in
 // MAKEINTRESOURCE form names the class it was returned for.
-#include "ClassLookup.h"
-#include "WindowSystem.h"
+#include "platform/windowing/ClassLookup.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/text/CaseFolding.h"
 

@@ -1,7 +1,7 @@
 // ClassLookup.h: finding a registered class by name or atom (findClass: mutex held).
 #pragma once
 
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace bt::win {
 

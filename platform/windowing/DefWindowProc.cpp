@@ -6,7 +6,7 @@
 // WM_CLOSE (destroys), WM_CANCELMODE (drops capture), WM_CTLCOLOR* (system
 // colours), WM_NCHITTEST. Everything else, WM_SETFONT/WM_GETFONT included
 // (controls keep their own font), returns 0.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <api/gdi.h>
 

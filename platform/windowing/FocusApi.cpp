@@ -2,7 +2,7 @@
 //
 // One device, one focus, one active top-level window, one capture. Each change
 // tells the window losing it and the window gaining it, the other as wParam.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/host/Device.h"
 

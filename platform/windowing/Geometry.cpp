@@ -1,5 +1,5 @@
 // Geometry.cpp: where windows are on the screen, and which one is under a point.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <algorithm>
 

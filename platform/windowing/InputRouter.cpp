@@ -5,7 +5,7 @@
 // decided again when that thread retrieves it (the capture window, else the
 // deepest visible enabled window under the point; keys to the focus window,
 // else the active one), so a window created or moved in between gets it.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Kernel.h"

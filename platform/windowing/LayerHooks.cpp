@@ -1,7 +1,7 @@
 // LayerHooks.cpp: the hooks of Windowing.h, and the one-time connection of
 // windowing to the device and to the graphics layer's system colours.
-#include "SystemColorTable.h"
-#include "WindowSystem.h"
+#include "platform/windowing/SystemColorTable.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/graphics/SystemColors.h"
 #include "platform/host/Device.h"

@@ -4,7 +4,7 @@
 // window system's mutex, by every change to what the windows show, so a
 // window painting late through an older DC cannot draw over one that has
 // since come above it. Lock order: the window system's mutex, then a DC's.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/graphics/WindowSurface.h"
 

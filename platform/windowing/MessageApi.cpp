@@ -4,7 +4,7 @@
 // until the owner pumps; meanwhile the sender handles whatever is sent to it,
 // so two threads sending to each other never deadlock. The sender gets 0 when
 // the window dies or its thread ends first.
-#include "MessageQueue.h"
+#include "platform/windowing/MessageQueue.h"
 
 #include "platform/kernel/Kernel.h"
 

@@ -2,7 +2,7 @@
 // sent messages are handled first (inside the call), then posted and input
 // messages in arrival order, then WM_QUIT, then WM_PAINT for a window with an
 // update region, then a due WM_TIMER.
-#include "MessageQueue.h"
+#include "platform/windowing/MessageQueue.h"
 
 #include "platform/kernel/Kernel.h"
 

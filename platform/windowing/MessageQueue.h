@@ -2,7 +2,7 @@
 // waits built on it (shared by the message, wait and timer calls).
 #pragma once
 
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace bt::win {
 

@@ -4,7 +4,7 @@
 // region, so a repaint touches (and the host presents) only what was invalid.
 // The one non-client element, WS_BORDER's 1-pixel frame, is drawn here when
 // the window was shown, moved or uncovered.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/graphics/WindowSurface.h"
 

@@ -2,7 +2,7 @@
 // what of it shows on the screen: inside every ancestor's client area, minus
 // the siblings above it at each level and the top-level windows above its own,
 // minus its visible children when it clips them.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace bt::win {
 

@@ -1,7 +1,7 @@
 // SystemSettings.cpp: system colours, metrics and parameters. Sizes follow the
 // screen density: a metric of v logical pixels is (v * dpi + 48) / 96.
-#include "SystemColorTable.h"
-#include "WindowSystem.h"
+#include "platform/windowing/SystemColorTable.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/host/Device.h"
 

@@ -1,6 +1,6 @@
 // WindowData.cpp: window text and window longs. Text goes through
 // WM_SETTEXT/WM_GETTEXT so that controls can keep their own.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <cstring>
 

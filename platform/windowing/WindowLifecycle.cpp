@@ -5,8 +5,8 @@
 // window is hidden and loses focus, capture and activation; then WM_DESTROY
 // goes to it and down its tree (parent first), WM_NCDESTROY back up
 // (children first, the parent last), and the handle dies.
-#include "ClassLookup.h"
-#include "WindowSystem.h"
+#include "platform/windowing/ClassLookup.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/kernel/Kernel.h"
 

@@ -2,7 +2,7 @@
 // coordinate conversions. What a move or hide uncovers is invalidated in the
 // windows beneath; a window that moves, resizes, shows or changes its z-order
 // repaints whole.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // WindowQueries.cpp: the window tree as the program sees it: relations, ids,
 // visibility and enabling, lookup by point or name.
-#include "ClassLookup.h"
-#include "WindowSystem.h"
+#include "platform/windowing/ClassLookup.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/text/CaseFolding.h"
 

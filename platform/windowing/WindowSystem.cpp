@@ -1,6 +1,6 @@
 // WindowSystem.cpp: handle lookup, the window registry, per-thread queues and
 // what happens to a thread's windows and pending messages when it ends.
-#include "WindowSystem.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include "platform/kernel/Kernel.h"
 

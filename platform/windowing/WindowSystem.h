@@ -7,7 +7,7 @@
 // invalid forever.
 #pragma once
 
-#include "Windowing.h"
+#include "platform/windowing/Windowing.h"
 #include "platform/graphics/Region.h"
 #include "platform/kernel/Wait.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StoreFixture.h"
+#include "tests/app/StoreFixture.h"
 
 using namespace storetest;
 

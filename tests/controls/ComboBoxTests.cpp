@@ -1,7 +1,7 @@
 // ComboBoxTests.cpp: the drop-down-list combo box driven by taps and keys —
 // dropping, choosing, cancelling, the notifications in their order, its
 // height rules, and a parent that destroys it from inside a notification.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ControlHarness.cpp: the UI thread, its host window and the notice record.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include "platform/host/Device.h"
 

@@ -2,8 +2,8 @@
 // atom and by name at their dialog-unit positions, the template's font, the
 // first focus — then keyboard navigation and the modal run, and the program's
 // own About template.
-#include "ControlHarness.h"
-#include "TemplateBuilder.h"
+#include "tests/controls/ControlHarness.h"
+#include "tests/controls/TemplateBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // EditTests.cpp: the single-line edit driven by keys and characters — typing,
 // deletion, caret keys, the selection, the length limit, surrogate pairs kept
 // whole, and scrolling to keep the caret in view.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ListViewTests.cpp: the report-view list — rows, cells and item data, taps
 // and keys that select and scroll, the scroll bar, and in-place label editing
 // with its notifications, including deletion and destruction mid-edit.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
 

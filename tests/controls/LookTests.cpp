@@ -1,7 +1,7 @@
 // LookTests.cpp: the controls drawn together at 96 and 192 dpi — white fields,
 // black borders, the highlight colours, sizes that follow the density. With
 // BREWTICK_CONTROLS_SHOTS set, each case also writes its screen.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include "platform/host/Device.h"
 

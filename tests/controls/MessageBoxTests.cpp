@@ -1,6 +1,6 @@
 // MessageBoxTests.cpp: the message box answered by taps on its buttons, Enter
 // (the default button) and Escape, while its owner is disabled.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include "platform/host/Device.h"
 

@@ -1,7 +1,7 @@
 // StaticTests.cpp: a static's colours come from its parent, its text sits
 // where its alignment says, a bitmap is centred at its own size, and only
 // SS_NOTIFY statics report taps.
-#include "ControlHarness.h"
+#include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // TemplateBuilder.cpp: writes the records of either template form.
-#include "TemplateBuilder.h"
+#include "tests/controls/TemplateBuilder.h"
 
 namespace bt::test {
 

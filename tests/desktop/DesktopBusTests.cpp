@@ -1,7 +1,7 @@
 // DesktopBusTests.cpp: the SDL host's desktop notifications and screensaver
 // inhibition against services on a private session bus, and their absence.
-#include "FakeNotificationService.h"
-#include "SessionBus.h"
+#include "tests/desktop/FakeNotificationService.h"
+#include "tests/desktop/SessionBus.h"
 
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/SdlHost.h"

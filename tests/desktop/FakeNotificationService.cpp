@@ -1,5 +1,5 @@
 // FakeNotificationService.cpp: the two services' methods, served by sd-bus vtables.
-#include "FakeNotificationService.h"
+#include "tests/desktop/FakeNotificationService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SessionBus.cpp: dbus-daemon on a throw-away configuration; the address
 // comes back through a pipe.
-#include "SessionBus.h"
+#include "tests/desktop/SessionBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // StoreFaultNoticeTests.cpp: a store fault reaches the desktop as a notification
 // that tells what failed and why, and stays when the program ends.
-#include "FakeNotificationService.h"
-#include "SessionBus.h"
+#include "tests/desktop/FakeNotificationService.h"
+#include "tests/desktop/SessionBus.h"
 
 #include "platform/host/sdl/SdlHost.h"
 

@@ -1,6 +1,6 @@
 // CmdUITests.cpp: command update: update handlers first, then (with auto-disable)
 // enabled exactly when some command handler on the target's route serves the id.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 #include "platform/shell/TrackingMenu.h"
 

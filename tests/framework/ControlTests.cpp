@@ -1,6 +1,6 @@
 // ControlTests.cpp: the framework's control classes over the real controls: the combo
 // box's item data, and a drop-down deleted by its parent from inside its own notification.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 namespace {
 

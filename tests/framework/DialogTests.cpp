@@ -1,7 +1,7 @@
 // DialogTests.cpp: modal dialogs from the program's templates: data exchange attaches
 // a class to a template control, OK and Cancel end the run, the owner is disabled
 // meanwhile, and the modal loop serves messages sent from other threads.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 #include "res/resource.h"
 

@@ -1,5 +1,5 @@
 // FormatTests.cpp: CString::Format and wsprintf over the directives the program uses.
-#include "StringText.h"
+#include "tests/framework/StringText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FrameTests.cpp: the frame (loading from resources, its pane, self-deletion),
 // command routing view -> frame -> application, and the application's run from
 // AfxWinMain to ExitInstance.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 #include "res/resource.h"
 

@@ -1,7 +1,7 @@
 // MessageMapTests.cpp: message maps on real windows: dispatch, chaining to the base
 // map, Default(), control-colour reflection, notifications by control id, objects
 // deleted inside their own dispatch, and exceptions stopped at the dispatch boundary.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 // StringTests.cpp: CString construction, buffers, extraction, search and comparison.
-#include "StringText.h"
+#include "tests/framework/StringText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // TestApp.cpp: the application object of the framework's window tests.
-#include "WindowFixture.h"
+#include "tests/framework/WindowFixture.h"
 
 namespace bt::test {
 

@@ -3,7 +3,7 @@
 // One case per file, so each runs in a process of its own (the registry is a
 // process-wide singleton) and a failure names its file. The entries abort on a
 // broken property, so a file that once crashed a target fails its case here.
-#include "FuzzTargets.h"
+#include "fuzz/FuzzTargets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // DcStateTests.cpp: selected objects, saved states, object records and bad handles.
-#include "GraphicsFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 #include <cstring>
 #include <functional>

@@ -1,5 +1,5 @@
 // ImageTests.cpp: bitmaps and icons from resource bytes, DIB sections and block transfers.
-#include "GraphicsFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 #include "platform/graphics/Images.h"
 

@@ -1,5 +1,5 @@
 // RasterTests.cpp: the pixel rules of the raster calls, drawn into the screen and read back.
-#include "GraphicsFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 #include "platform/graphics/SystemColors.h"
 

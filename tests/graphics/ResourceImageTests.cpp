@@ -1,5 +1,5 @@
 // ResourceImageTests.cpp: LoadBitmap, LoadIcon and LoadImage on the program's embedded resources.
-#include "GraphicsFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 namespace bt::gfx::test {
 namespace {

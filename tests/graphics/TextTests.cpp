@@ -1,5 +1,5 @@
 // TextTests.cpp: fonts, placement and text flags, measured on real glyphs from the installed sans face.
-#include "GraphicsFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 #include <fontconfig/fontconfig.h>
 

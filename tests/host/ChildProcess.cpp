@@ -1,5 +1,5 @@
 // ChildProcess.cpp: fork/exec with environment edits and a bounded wait.
-#include "ChildProcess.h"
+#include "tests/host/ChildProcess.h"
 
 #include <sstream>
 

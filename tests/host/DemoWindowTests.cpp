@@ -1,6 +1,6 @@
 // DemoWindowTests.cpp: the SDL host in a real window. device_demo runs on a
 // private desktop; xdotool taps it and ImageMagick reads the window back.
-#include "WindowFixture.h"
+#include "tests/host/WindowFixture.h"
 
 #include <signal.h>
 

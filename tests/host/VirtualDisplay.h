@@ -1,7 +1,7 @@
 // VirtualDisplay.h: a private Xvfb server for tests that run a real window.
 #pragma once
 
-#include "ChildProcess.h"
+#include "tests/host/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>

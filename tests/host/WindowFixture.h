@@ -3,7 +3,7 @@
 // the test, the program's output kept in the data folder for failure messages.
 #pragma once
 
-#include "WindowSession.h"
+#include "tests/host/WindowSession.h"
 
 #include <gtest/gtest.h>
 

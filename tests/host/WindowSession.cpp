@@ -1,6 +1,6 @@
 // WindowSession.cpp: the test desktop's processes and its X commands through a shell
 // with a deadline.
-#include "WindowSession.h"
+#include "tests/host/WindowSession.h"
 
 #include <cstdlib>
 #include <sstream>

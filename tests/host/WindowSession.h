@@ -4,8 +4,8 @@
 // closed the way the desktop closes a window, and read back with ImageMagick's import.
 #pragma once
 
-#include "ChildProcess.h"
-#include "VirtualDisplay.h"
+#include "tests/host/ChildProcess.h"
+#include "tests/host/VirtualDisplay.h"
 #include "platform/host/PngFile.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // BubbleInputTests.cpp: taps on the body's link and button, the soft keys by
 // tap and by F1/F2 (ahead of the program's menu bar), and what each soft-key
 // flag does to the bubble.
-#include "NotifyFixture.h"
+#include "tests/notify/NotifyFixture.h"
 
 #include <gtest/gtest.h>
 

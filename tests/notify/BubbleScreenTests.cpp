@@ -1,7 +1,7 @@
 // NotifyScreenTests.cpp: the bubble as it lands on the screen in both forms at
 // 96 and 192 dpi — title band, link, button, soft-key strip, title-bar icon and
 // the title it makes room for — and the screen after it has gone. Each case also writes a screenshot.
-#include "NotifyFixture.h"
+#include "tests/notify/NotifyFixture.h"
 
 #include "platform/shell/ScreenLayout.h"
 

@@ -1,7 +1,7 @@
 // DesktopTwinTests.cpp: while another program is in front, a bubble is also
 // shown on the desktop (title, escaped text, icon, its choices as actions);
 // an action there acts as the tap would, and the twin goes with the bubble.
-#include "NotifyFixture.h"
+#include "tests/notify/NotifyFixture.h"
 
 #include <gtest/gtest.h>
 

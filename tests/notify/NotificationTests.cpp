@@ -1,6 +1,6 @@
 // NotificationTests.cpp: adding bubbles in both forms, replacing, removing,
 // records the shell refuses, and who releases the icon.
-#include "NotifyFixture.h"
+#include "tests/notify/NotifyFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // NotifyFixture.cpp: the device, the sink's thread and the program-like records.
-#include "NotifyFixture.h"
+#include "tests/notify/NotifyFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // RegistryTestSupport.cpp: key RAII, value round trips and tree dumps over the API.
-#include "RegistryTestSupport.h"
+#include "tests/registry/RegistryTestSupport.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,7 +1,7 @@
 // RegistryTestSupport.h: small helpers shared by the registry tests and the writer child.
 #pragma once
 
-#include "api/registry.h"
+#include <api/registry.h>
 
 #include <cstdint>
 #include <string>

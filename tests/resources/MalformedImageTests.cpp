@@ -1,7 +1,7 @@
 // MalformedImageTests.cpp: truncated and corrupted images and templates fail
 // cleanly. Every cut is copied into a buffer of its exact size, so that the
 // address sanitizer build catches any read past the end.
-#include "ResourceFixtures.h"
+#include "tests/resources/ResourceFixtures.h"
 
 #include "platform/resources/AcceleratorTable.h"
 #include "platform/resources/DialogTemplate.h"
@@ -10,7 +10,7 @@
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/VersionInfo.h"
 #include "res/resource.h"
-#include "windows.h"
+#include <windows.h>
 
 #include <functional>
 #include <map>

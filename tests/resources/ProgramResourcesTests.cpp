@@ -1,6 +1,6 @@
 // ProgramResourcesTests.cpp: every resource the program needs is embedded with
 // the right contents, read back through the loader.
-#include "ResourceFixtures.h"
+#include "tests/resources/ResourceFixtures.h"
 
 #include "platform/resources/AcceleratorTable.h"
 #include "platform/resources/DialogTemplate.h"

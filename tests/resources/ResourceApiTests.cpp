@@ -1,9 +1,9 @@
 // ResourceApiTests.cpp: the API's module handles, resource lookup and the
 // LoadString buffer rules, with their last-error codes.
-#include "ResourceFixtures.h"
+#include "tests/resources/ResourceFixtures.h"
 
 #include "res/resource.h"
-#include "windows.h"
+#include <windows.h>
 
 #include <cstring>
 #include <thread>

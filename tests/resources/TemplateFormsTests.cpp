@@ -1,6 +1,6 @@
 // TemplateFormsTests.cpp: the extended dialog and menu forms, menu flags and
 // named resources, from the fixture image.
-#include "ResourceFixtures.h"
+#include "tests/resources/ResourceFixtures.h"
 
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/MenuTemplate.h"

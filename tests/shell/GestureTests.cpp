@@ -1,7 +1,7 @@
 // GestureTests.cpp: tap versus hold on a label that asks the shell, as the
 // program's colour label does: what the label gets back, what its parent is
 // told, the ring while the stylus is held, and the lift or move handed on.
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "platform/host/Device.h"
 

@@ -1,7 +1,7 @@
 // LayoutTests.cpp: the work area between the bars and where top-level windows
 // go, at two densities and after the screen turns; the title bar's title,
 // OK button and clock.
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "platform/host/Settings.h"
 #include "platform/shell/Shell.h"

@@ -1,6 +1,6 @@
 // MenuApiTests.cpp: menus from the program's menu resource and built by hand,
 // item states and lookup, ownership of submenus, and TrackPopupMenuEx.
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "res/resource.h"
 

@@ -1,7 +1,7 @@
 // MenuBarTests.cpp: soft keys from a menu resource, pressed by taps and by
 // F1/F2; the popup key's menu above its key after WM_INITMENUPOPUP, chosen by
 // tap or keys; relabelling; the bar that follows the active window.
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "platform/shell/TrackingMenu.h"
 #include "res/resource.h"

@@ -1,5 +1,5 @@
 // ShellFixture.cpp: the device, the user-interface thread and its runner window.
-#include "ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"

@@ -1,7 +1,7 @@
 // PlaySoundTests.cpp: what PlaySound hands the device's audio output for
 // files that play, for names that cannot, and for its flags.
-#include "EncodedWave.h"
-#include "WaveBuilder.h"
+#include "tests/sound/EncodedWave.h"
+#include "tests/sound/WaveBuilder.h"
 
 #include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"

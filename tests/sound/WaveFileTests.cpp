@@ -1,8 +1,8 @@
 // WaveFileTests.cpp: which WAV images play, what their samples become, that
 // damaged images are refused without reading past their end, and which files
 // are read at all.
-#include "EncodedWave.h"
-#include "WaveBuilder.h"
+#include "tests/sound/EncodedWave.h"
+#include "tests/sound/WaveBuilder.h"
 
 #include "platform/host/WaveFile.h"
 

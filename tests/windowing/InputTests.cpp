@@ -1,7 +1,7 @@
 // InputTests.cpp: taps to the deepest window or the capture window, keys and
 // characters to the focus window, focus/activation/capture sequences, input
 // filters, a window destroying itself while it handles a tap, the foreground.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 #include "tests/support/DeviceDriver.h"
 
 #include "platform/windowing/Windowing.h"

@@ -1,6 +1,6 @@
 // LayerHookTests.cpp: the hooks the shell and the controls build on: classes
 // registered on demand, placement of top-level windows, shell events.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 #include "tests/support/DeviceDriver.h"
 
 #include "platform/windowing/Windowing.h"

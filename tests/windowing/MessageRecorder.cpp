@@ -1,5 +1,5 @@
 // MessageRecorder.cpp: the recording window class and the sequence diff.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 
 #include <algorithm>
 

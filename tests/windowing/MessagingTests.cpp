@@ -1,8 +1,8 @@
 // MessagingTests.cpp: post order, sends across threads while the owner sits
 // in a modal loop or a message-pumping wait, mutual sends, windows and threads
 // that go away while a message is in flight, timers on the manual clock.
-#include "MessageRecorder.h"
-#include "UiThread.h"
+#include "tests/windowing/MessageRecorder.h"
+#include "tests/windowing/UiThread.h"
 #include "tests/support/DeviceDriver.h"
 
 #include "platform/kernel/Wait.h"

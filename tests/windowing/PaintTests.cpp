@@ -1,6 +1,6 @@
 // PaintTests.cpp: update regions coalesce into one WM_PAINT, backgrounds are
 // erased with the class brush, and window DCs are clipped to what shows.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 #include "tests/support/DeviceDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SystemSettingsTests.cpp: metrics follow the screen and its density, system
 // colours answer with or without the index flag, and the work area is where
 // default-sized top-level windows go.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 #include "tests/support/DeviceDriver.h"
 
 #include "platform/windowing/Windowing.h"

@@ -1,5 +1,5 @@
 // UiThread.cpp: set-up, then a plain GetMessage loop.
-#include "UiThread.h"
+#include "tests/windowing/UiThread.h"
 
 namespace bt::test {
 

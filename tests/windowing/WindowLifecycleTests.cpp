@@ -1,6 +1,6 @@
 // WindowLifecycleTests.cpp: creation and destruction sequences, placement,
 // the tree, text and window longs, and calls on handles that are not windows.
-#include "MessageRecorder.h"
+#include "tests/windowing/MessageRecorder.h"
 #include "tests/support/DeviceDriver.h"
 
 #include <gtest/gtest.h>

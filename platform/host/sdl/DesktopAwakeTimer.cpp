@@ -1,5 +1,5 @@
 // DesktopAwakeTimer.cpp: one timed wait at a time, re-armed by the Device's answer.
-#include "DesktopAwakeTimer.h"
+#include "platform/host/sdl/DesktopAwakeTimer.h"
 
 #include <chrono>
 

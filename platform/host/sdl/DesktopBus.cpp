@@ -1,6 +1,6 @@
 // DesktopBus.cpp: the bus thread, the Notify / CloseNotification / Inhibit
 // calls and the two signals that come back.
-#include "DesktopBus.h"
+#include "platform/host/sdl/DesktopBus.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -10,7 +10,7 @@
 // so once.
 #pragma once
 
-#include "../Device.h"
+#include "platform/host/Device.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -2,7 +2,7 @@
 //
 // The window surface keeps its contents between updates, so only changed
 // rectangles are copied and pushed to the desktop.
-#include "DeviceWindow.h"
+#include "platform/host/sdl/DeviceWindow.h"
 
 #include <algorithm>
 #include <mutex>

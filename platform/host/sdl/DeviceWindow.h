@@ -2,8 +2,8 @@
 // a whole factor with nearest-neighbour pixels. SDL thread only.
 #pragma once
 
-#include "../Framebuffer.h"
-#include "RunProgram.h"
+#include "platform/host/Framebuffer.h"
+#include "platform/host/sdl/RunProgram.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 // EventLoop.cpp: desktop events to device input and window updates.
-#include "EventLoop.h"
+#include "platform/host/sdl/EventLoop.h"
 
-#include "../Screenshot.h"
-#include "KeyMap.h"
-#include "X11Watch.h"
+#include "platform/host/Screenshot.h"
+#include "platform/host/sdl/KeyMap.h"
+#include "platform/host/sdl/X11Watch.h"
 
 #include "platform/text/Encoding.h"
 

@@ -4,8 +4,8 @@
 // ends when the program has ended or the display has gone.
 #pragma once
 
-#include "DeviceWindow.h"
-#include "SdlHost.h"
+#include "platform/host/sdl/DeviceWindow.h"
+#include "platform/host/sdl/SdlHost.h"
 
 #include <string>
 

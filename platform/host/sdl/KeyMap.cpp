@@ -1,5 +1,5 @@
 // KeyMap.cpp: SDL keycodes to virtual keys.
-#include "KeyMap.h"
+#include "platform/host/sdl/KeyMap.h"
 
 #include <SDL.h>
 

@@ -1,13 +1,13 @@
 // RunProgram.cpp: SDL start-up, the program thread, and the ways a run ends.
-#include "RunProgram.h"
+#include "platform/host/sdl/RunProgram.h"
 
-#include "../Settings.h"
-#include "DeviceWindow.h"
-#include "EventLoop.h"
-#include "SdlHost.h"
-#include "SessionSignals.h"
-#include "SingleCopy.h"
-#include "X11Watch.h"
+#include "platform/host/Settings.h"
+#include "platform/host/sdl/DeviceWindow.h"
+#include "platform/host/sdl/EventLoop.h"
+#include "platform/host/sdl/SdlHost.h"
+#include "platform/host/sdl/SessionSignals.h"
+#include "platform/host/sdl/SingleCopy.h"
+#include "platform/host/sdl/X11Watch.h"
 
 #include <chrono>
 #include <condition_variable>

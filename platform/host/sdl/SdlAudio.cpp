@@ -1,5 +1,5 @@
 // SdlAudio.cpp: the audio thread: open, queue, wait out the clip, close.
-#include "SdlAudio.h"
+#include "platform/host/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>

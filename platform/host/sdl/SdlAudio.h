@@ -6,7 +6,7 @@
 // device nothing plays, and one line on stderr says so, once.
 #pragma once
 
-#include "../Device.h"
+#include "platform/host/Device.h"
 
 #include <condition_variable>
 #include <mutex>

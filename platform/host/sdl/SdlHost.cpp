@@ -1,5 +1,5 @@
 // SdlHost.cpp: hands present and resize requests to the SDL thread.
-#include "SdlHost.h"
+#include "platform/host/sdl/SdlHost.h"
 
 #include <SDL.h>
 #include <sys/eventfd.h>

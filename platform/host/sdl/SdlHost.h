@@ -7,10 +7,10 @@
 // own (SdlHostServices.cpp), started when first used.
 #pragma once
 
-#include "../Device.h"
-#include "DesktopAwakeTimer.h"
-#include "DesktopBus.h"
-#include "SdlAudio.h"
+#include "platform/host/Device.h"
+#include "platform/host/sdl/DesktopAwakeTimer.h"
+#include "platform/host/sdl/DesktopBus.h"
+#include "platform/host/sdl/SdlAudio.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // SdlHostServices.cpp: the SDL host's sound, desktop notifications, keeping
 // the desktop awake and raising the window.
-#include "SdlHost.h"
+#include "platform/host/sdl/SdlHost.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

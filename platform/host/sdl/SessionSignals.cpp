@@ -1,5 +1,5 @@
 // SessionSignals.cpp: the handlers, their pipe, and the thread that reads it.
-#include "SessionSignals.h"
+#include "platform/host/sdl/SessionSignals.h"
 
 #include <fcntl.h>
 #include <poll.h>

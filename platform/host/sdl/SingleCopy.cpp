@@ -1,6 +1,6 @@
 // SingleCopy.cpp: the data folder's lock file, and raising the holder's window
 // through its X display.
-#include "SingleCopy.h"
+#include "platform/host/sdl/SingleCopy.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

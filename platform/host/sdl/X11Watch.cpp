@@ -1,6 +1,6 @@
 // X11Watch.cpp: Xlib's error handlers, and the window's DestroyNotify seen
 // through an SDL event filter.
-#include "X11Watch.h"
+#include "platform/host/sdl/X11Watch.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>

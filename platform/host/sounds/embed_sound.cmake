@@ -8,7 +8,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from platform/host/sounds/alert.wav by platform/host/sounds/embed_sound.cmake; do not edit.
-#include \"host/SoundDefaultAlert.h\"
+#include \"platform/host/SoundDefaultAlert.h\"
 
 namespace {
 

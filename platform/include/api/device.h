@@ -2,8 +2,8 @@
 // platform/host): the idle timer, keyboard-event injection and the version query.
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 #define KEYEVENTF_KEYUP 0x0002
 

@@ -7,8 +7,8 @@
 // time a window of theirs is made; the program never registers them.
 #pragma once
 
-#include "../windef.h"
-#include "user.h"
+#include <windef.h>
+#include <api/user.h>
 
 // Templates ------------------------------------------------------------------
 

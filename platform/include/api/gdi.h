@@ -4,8 +4,8 @@
 // drawn through them lands in the device's framebuffer.
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 // Records ------------------------------------------------------------------
 

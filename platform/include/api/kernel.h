@@ -6,8 +6,8 @@
 // call fail with ERROR_INVALID_HANDLE instead of crashing.
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 // The program only ever passes null (default security); the record itself is
 // completed by whichever header defines it.

@@ -6,8 +6,8 @@
 // notifications reach the parent as WM_NOTIFY with the list's id.
 #pragma once
 
-#include "../windef.h"
-#include "user.h"
+#include <windef.h>
+#include <api/user.h>
 
 // Edit ------------------------------------------------------------------------
 

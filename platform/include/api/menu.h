@@ -6,8 +6,8 @@
 // thread; a destroyed or bogus handle fails with ERROR_INVALID_MENU_HANDLE.
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 // Item flags: how an item is found, what it is, its state.
 #define MF_INSERT 0x00000000L

@@ -8,7 +8,7 @@
 // nothing (do not pass an icon you still use elsewhere).
 #pragma once
 
-#include "../windef.h"
+#include <windef.h>
 
 #ifndef S_OK
 typedef LONG HRESULT;

@@ -1,8 +1,8 @@
 // api/registry.h: the registry functions the program calls (owned by platform/registry).
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;

@@ -1,8 +1,8 @@
 // api/resources.h: finding and loading the program's embedded resources (owned by platform/resources).
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_BITMAP MAKEINTRESOURCE(2)

@@ -4,7 +4,7 @@
 // its buttons, found by command id.
 #pragma once
 
-#include "../windef.h"
+#include <windef.h>
 
 #define TB_SETBUTTONINFO 0x0440  // WM_USER + 64: wParam a command id, lParam a TBBUTTONINFO
 #define TB_GETBUTTONINFO 0x043F  // WM_USER + 63

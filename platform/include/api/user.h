@@ -7,8 +7,8 @@
 // notifications live in the controls' own headers (commctrl.h), not here.
 #pragma once
 
-#include "../windef.h"
-#include "../winerror.h"
+#include <windef.h>
+#include <winerror.h>
 
 // Records --------------------------------------------------------------------
 

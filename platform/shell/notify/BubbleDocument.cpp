@@ -1,5 +1,5 @@
 // BubbleDocument.cpp: walking gumbo's tree into blocks and inlines.
-#include "BubbleDocument.h"
+#include "platform/shell/notify/BubbleDocument.h"
 
 #include "platform/text/CaseFolding.h"
 #include "platform/text/Encoding.h"

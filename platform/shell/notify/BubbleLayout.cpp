@@ -1,6 +1,6 @@
 // BubbleLayout.cpp: word wrapping and cell alignment of a bubble's body, and
 // painting the result.
-#include "BubbleLayout.h"
+#include "platform/shell/notify/BubbleLayout.h"
 
 #include <algorithm>
 

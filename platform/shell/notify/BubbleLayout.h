@@ -5,7 +5,7 @@
 // Coordinates are relative to the body's top-left corner.
 #pragma once
 
-#include "BubbleDocument.h"
+#include "platform/shell/notify/BubbleDocument.h"
 
 #include <api/gdi.h>
 #include <api/user.h>

@@ -4,7 +4,7 @@
 // The procedure handles WM_PAINT, WM_LBUTTONDOWN/UP (a choice is taken when
 // the stylus goes up on the piece it went down on) and WM_TIMER (the display
 // time ran out); everything else falls to DefWindowProc.
-#include "BubbleWindow.h"
+#include "platform/shell/notify/BubbleWindow.h"
 
 #include <api/gdi.h>
 

@@ -3,8 +3,8 @@
 // a "cmd:N" link or button go to NotifyShell::choose.
 #pragma once
 
-#include "NotifyShell.h"
-#include "ShellBars.h"
+#include "platform/shell/notify/NotifyShell.h"
+#include "platform/shell/notify/ShellBars.h"
 
 namespace bt::shell::notify {
 

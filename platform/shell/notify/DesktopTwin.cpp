@@ -1,9 +1,9 @@
 // DesktopTwin.cpp: a bubble as the host's desktop notification.
-#include "DesktopTwin.h"
+#include "platform/shell/notify/DesktopTwin.h"
 
 #include "platform/text/Encoding.h"
 
-#include "graphics/HandleTable.h"
+#include "platform/graphics/HandleTable.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // text, its icon's pixels and its choices as actions "cmd:N".
 #pragma once
 
-#include "NotificationRecord.h"
+#include "platform/shell/notify/NotificationRecord.h"
 
 #include "platform/host/Device.h"
 

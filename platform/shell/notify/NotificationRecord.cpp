@@ -1,5 +1,5 @@
 // NotificationRecord.cpp: copying the caller's record, form by form.
-#include "NotificationRecord.h"
+#include "platform/shell/notify/NotificationRecord.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include <api/notify.h>
 
-#include "BubbleDocument.h"
+#include "platform/shell/notify/BubbleDocument.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // NotifyApi.cpp: the shell's bubble calls of api/notify.h.
 #include <api/notify.h>
 
-#include "NotifyShell.h"
+#include "platform/shell/notify/NotifyShell.h"
 
 using bt::shell::notify::NotificationKey;
 using bt::shell::notify::NotificationRecord;

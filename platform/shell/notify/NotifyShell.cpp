@@ -1,13 +1,13 @@
 // NotifyShell.cpp: the notification thread, its control window, and what
 // adding, removing, choosing and hiding do to the bubbles and their windows.
-#include "NotifyShell.h"
+#include "platform/shell/notify/NotifyShell.h"
 
-#include "BubbleWindow.h"
-#include "DesktopTwin.h"
-#include "ShellBars.h"
+#include "platform/shell/notify/BubbleWindow.h"
+#include "platform/shell/notify/DesktopTwin.h"
+#include "platform/shell/notify/ShellBars.h"
 
-#include "graphics/HandleTable.h"
-#include "graphics/Images.h"
+#include "platform/graphics/HandleTable.h"
+#include "platform/graphics/Images.h"
 #include "platform/host/Device.h"
 #include "platform/shell/Shell.h"
 

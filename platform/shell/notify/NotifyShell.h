@@ -8,9 +8,9 @@
 // so all state below is touched on that thread alone.
 #pragma once
 
-#include "BubbleLayout.h"
-#include "NotificationRecord.h"
-#include "NotifyTesting.h"
+#include "platform/shell/notify/BubbleLayout.h"
+#include "platform/shell/notify/NotificationRecord.h"
+#include "platform/shell/notify/NotifyTesting.h"
 
 #include "platform/windowing/Windowing.h"
 

@@ -2,9 +2,9 @@
 //
 // Both windows handle WM_PAINT and the stylus; everything else falls to
 // DefWindowProc.
-#include "ShellBars.h"
+#include "platform/shell/notify/ShellBars.h"
 
-#include "NotifyShell.h"
+#include "platform/shell/notify/NotifyShell.h"
 
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellPaint.h"
