@@ -14,22 +14,27 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 
 HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+    ASSERT(::IsWindow(m_hWnd));
+    return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, STM_SETIMAGE, IMAGE_BITMAP,
+                                                   reinterpret_cast<LPARAM>(hBitmap)));
 }
 
 HBITMAP CStatic::GetBitmap() const
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
 HICON CStatic::SetIcon(HICON hIcon)
 {
-    return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
 }
 
 HICON CStatic::GetIcon() const
 {
-    return reinterpret_cast<HICON>(SendMessage(STM_GETICON, 0, 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, STM_GETICON, 0, 0));
 }
 
 CComboBox::CComboBox() = default;
@@ -42,43 +47,52 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 int CComboBox::AddString(LPCTSTR lpszString)
 {
-    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));
 }
 
 int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
 {
-    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(nIndex),
-                                        reinterpret_cast<LPARAM>(lpszString)));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_INSERTSTRING, static_cast<WPARAM>(nIndex),
+                                          reinterpret_cast<LPARAM>(lpszString)));
 }
 
 void CComboBox::ResetContent()
 {
-    SendMessage(CB_RESETCONTENT, 0, 0);
+    ASSERT(::IsWindow(m_hWnd));
+    ::SendMessage(m_hWnd, CB_RESETCONTENT, 0, 0);
 }
 
 int CComboBox::GetCount() const
 {
-    return static_cast<int>(SendMessage(CB_GETCOUNT, 0, 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_GETCOUNT, 0, 0));
 }
 
 int CComboBox::GetCurSel() const
 {
-    return static_cast<int>(SendMessage(CB_GETCURSEL, 0, 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_GETCURSEL, 0, 0));
 }
 
 int CComboBox::SetCurSel(int nSelect)
 {
-    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData)));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_SETITEMDATA, static_cast<WPARAM>(nIndex),
+                                          static_cast<LPARAM>(dwItemData)));
 }
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
 }
 
 int CComboBox::SetItemDataPtr(int nIndex, void* pData)
@@ -93,11 +107,13 @@ void* CComboBox::GetItemDataPtr(int nIndex) const
 
 int CComboBox::GetLBTextLen(int nIndex) const
 {
-    return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0));
 }
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const
 {
+    ASSERT(::IsWindow(m_hWnd));
     const int nLength = GetLBTextLen(nIndex);
     if (nLength < 0) {
         rString.Empty();
@@ -105,16 +121,19 @@ void CComboBox::GetLBText(int nIndex, CString& rString) const
     }
     LPTSTR pszBuffer = rString.GetBuffer(nLength);
     const int nCopied =
-        static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszBuffer)));
+        static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(nIndex),
+                                       reinterpret_cast<LPARAM>(pszBuffer)));
     rString.ReleaseBuffer(nCopied > 0 ? nCopied : 0);
 }
 
 void CComboBox::ShowDropDown(BOOL bShowIt)
 {
-    SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt), 0);
+    ASSERT(::IsWindow(m_hWnd));
+    ::SendMessage(m_hWnd, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt), 0);
 }
 
 BOOL CComboBox::GetDroppedState() const
 {
-    return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<BOOL>(::SendMessage(m_hWnd, CB_GETDROPPEDSTATE, 0, 0));
 }

@@ -175,6 +175,7 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int nResult)
 {
+    ASSERT(::IsWindow(m_hWnd));
     m_nModalResult = nResult;
     if (m_bModalRunning) {
         m_bModalRunning = FALSE;

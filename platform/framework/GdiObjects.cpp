@@ -19,6 +19,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
+    ASSERT(m_hObject == nullptr);
     if (hObject == nullptr || m_hObject != nullptr) {
         return FALSE;
     }
@@ -43,6 +44,7 @@ BOOL CGdiObject::DeleteObject()
 
 int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
 {
+    ASSERT(m_hObject != nullptr);
     return ::GetObject(m_hObject, nCount, lpObject);
 }
 

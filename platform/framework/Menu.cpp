@@ -19,6 +19,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
 
 BOOL CMenu::Attach(HMENU hMenu)
 {
+    ASSERT(m_hMenu == nullptr);
     if (hMenu == nullptr || m_hMenu != nullptr) {
         return FALSE;
     }
@@ -35,21 +36,25 @@ HMENU CMenu::Detach()
 
 UINT CMenu::GetMenuItemCount() const
 {
+    ASSERT(m_hMenu != nullptr);
     const int nCount = ::GetMenuItemCount(m_hMenu);
     return nCount < 0 ? 0 : static_cast<UINT>(nCount);
 }
 
 UINT CMenu::GetMenuItemID(int nPos) const
 {
+    ASSERT(m_hMenu != nullptr);
     return ::GetMenuItemID(m_hMenu, nPos);
 }
 
 CMenu* CMenu::GetSubMenu(int nPos) const
 {
+    ASSERT(m_hMenu != nullptr);
     return FromHandle(::GetSubMenu(m_hMenu, nPos));
 }
 
 UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 {
+    ASSERT(m_hMenu != nullptr);
     return static_cast<UINT>(::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable));
 }

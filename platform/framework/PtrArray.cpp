@@ -1,7 +1,6 @@
 // PtrArray.cpp: CPtrArray over a std::vector of untyped pointers.
-#include <afxcoll.h>
+#include <afx.h>
 
-#include <cassert>
 
 namespace {
 
@@ -38,7 +37,7 @@ BOOL CPtrArray::IsEmpty() const
 void CPtrArray::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
 {
     (void)nGrowBy;
-    assert(nNewSize >= 0);
+    ASSERT(nNewSize >= 0);
     m_data.resize(slot(nNewSize), nullptr);
 }
 
@@ -49,7 +48,7 @@ void CPtrArray::RemoveAll()
 
 void* CPtrArray::GetAt(INT_PTR nIndex) const
 {
-    assert(nIndex >= 0 && nIndex < GetSize());
+    ASSERT(nIndex >= 0 && nIndex < GetSize());
     return m_data[slot(nIndex)];
 }
 
@@ -60,7 +59,7 @@ void CPtrArray::SetAt(INT_PTR nIndex, void* newElement)
 
 void*& CPtrArray::ElementAt(INT_PTR nIndex)
 {
-    assert(nIndex >= 0 && nIndex < GetSize());
+    ASSERT(nIndex >= 0 && nIndex < GetSize());
     return m_data[slot(nIndex)];
 }
 
@@ -87,7 +86,7 @@ INT_PTR CPtrArray::Add(void* newElement)
 
 void CPtrArray::InsertAt(INT_PTR nIndex, void* newElement, INT_PTR nCount)
 {
-    assert(nIndex >= 0 && nCount >= 0);
+    ASSERT(nIndex >= 0 && nCount >= 0);
     if (nIndex > GetSize()) {
         SetSize(nIndex);
     }
@@ -96,6 +95,6 @@ void CPtrArray::InsertAt(INT_PTR nIndex, void* newElement, INT_PTR nCount)
 
 void CPtrArray::RemoveAt(INT_PTR nIndex, INT_PTR nCount)
 {
-    assert(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
+    ASSERT(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
     m_data.erase(m_data.begin() + nIndex, m_data.begin() + nIndex + nCount);
 }

@@ -2,7 +2,7 @@
 //
 // The characters live in a std::u16string, so copies, growth and release are the
 // standard library's; the framework's clamping rules for counts are applied here.
-#include <afxstr.h>
+#include <afx.h>
 
 #include "platform/framework/TextFormatter.h"
 
@@ -10,7 +10,6 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 
@@ -62,7 +61,7 @@ void CString::Empty()
 
 TCHAR CString::GetAt(int nIndex) const
 {
-    assert(nIndex >= 0 && nIndex < GetLength());
+    ASSERT(nIndex >= 0 && nIndex < GetLength());
     return m_str[static_cast<size_t>(nIndex)];
 }
 
@@ -73,7 +72,7 @@ TCHAR CString::operator[](int nIndex) const
 
 void CString::SetAt(int nIndex, TCHAR ch)
 {
-    assert(nIndex >= 0 && nIndex < GetLength());
+    ASSERT(nIndex >= 0 && nIndex < GetLength());
     m_str[static_cast<size_t>(nIndex)] = ch;
 }
 
@@ -84,7 +83,7 @@ CString::operator LPCTSTR() const
 
 LPTSTR CString::GetBuffer(int nMinBufLength)
 {
-    assert(nMinBufLength >= 0);
+    ASSERT(nMinBufLength >= 0);
     if (nMinBufLength > GetLength()) {
         m_str.resize(static_cast<size_t>(nMinBufLength));
     }
@@ -96,7 +95,7 @@ void CString::ReleaseBuffer(int nNewLength)
     if (nNewLength < 0) {
         nNewLength = static_cast<int>(std::u16string_view(m_str.c_str()).size());
     }
-    assert(nNewLength <= GetLength());
+    ASSERT(nNewLength <= GetLength());
     m_str.resize(static_cast<size_t>(nNewLength));
 }
 

@@ -1,11 +1,10 @@
 // TextRuntime.cpp: the C-runtime text helpers the program uses beside CString:
 // wsprintf on the shared formatter, and the decimal parsing of _stscanf and _ttoi.
-#include <afxstr.h>
+#include <afx.h>
 
 #include "platform/framework/TextFormatter.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -101,7 +100,7 @@ int _stscanf(LPCTSTR lpszInput, LPCTSTR lpszFormat, ...)
             ++f;
         }
         // FIXME: only %d is parsed; the program scans nothing else.
-        assert(*f == u'd');
+        ASSERT(*f == u'd');
         ++f;
         skipSpaces(in);
         if (*in == 0) {

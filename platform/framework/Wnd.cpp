@@ -51,6 +51,8 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 
 BOOL CWnd::Attach(HWND hWndNew)
 {
+    ASSERT(m_hWnd == nullptr);
+    ASSERT(bt::fw::permanentWindow(hWndNew) == nullptr);
     if (hWndNew == nullptr || m_hWnd != nullptr || bt::fw::permanentWindow(hWndNew) != nullptr) {
         return FALSE;
     }
@@ -89,11 +91,13 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
+    ASSERT(pParent != nullptr && ::IsWindow(pParent->m_hWnd));
     return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
 }
 
 HWND CWnd::UnsubclassWindow()
 {
+    ASSERT(::IsWindow(m_hWnd));
     if (m_pfnSuper != nullptr) {
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         m_pfnSuper = nullptr;

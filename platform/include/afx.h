@@ -6,10 +6,19 @@
 #include <afxstr.h>
 #include <afxcoll.h>
 
-#include <cassert>
+// The framework's checks of a program's mistakes. In a debug build (_DEBUG) a
+// false ASSERT reports its expression, file and line and ends the program at
+// once, so the mistake shows where it is made; in a release build ASSERT is
+// nothing (its expression is not even evaluated). VERIFY always evaluates its
+// expression and checks it only in a debug build.
+[[noreturn]] void AfxAssertFailedLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszExpression);
 
-#ifndef ASSERT
-#define ASSERT(f) assert(f)
+#ifdef _DEBUG
+#define ASSERT(f) ((f) ? static_cast<void>(0) : AfxAssertFailedLine(__FILE__, __LINE__, #f))
+#define VERIFY(f) ASSERT(f)
+#else
+#define ASSERT(f) static_cast<void>(0)
+#define VERIFY(f) static_cast<void>(f)
 #endif
 
 // The program's own module (resources, window classes).

@@ -2,7 +2,7 @@
 //
 // The array stores pointers and never owns what they point to: shrinking, removing
 // or destroying it deletes nothing. An index outside the array is a programmer error
-// (assert); InsertAt alone may name the end or beyond, growing the array.
+// (ASSERT); InsertAt alone may name the end or beyond, growing the array.
 #pragma once
 
 #include <windef.h>

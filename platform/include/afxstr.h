@@ -2,7 +2,7 @@
 // the program uses with it (wsprintf, _stscanf, _ttoi).
 //
 // CString owns its characters; every copy is a deep copy. Indexes and lengths are in
-// UTF-16 code units. An index outside the string is a programmer error (assert).
+// UTF-16 code units. An index outside the string is a programmer error (ASSERT).
 #pragma once
 
 #include <windef.h>

@@ -1,6 +1,9 @@
 // ControlTests.cpp: the framework's control classes over the real controls: the combo
-// box's item data, and a drop-down deleted by its parent from inside its own notification.
+// box's item data, a drop-down deleted by its parent from inside its own notification,
+// and wrappers called without a window, which assert in a debug build.
 #include "tests/framework/WindowFixture.h"
+
+#include <afxcmn.h>
 
 namespace {
 
@@ -90,6 +93,26 @@ TEST_F(FrameworkControls, ADropDownDeletedInItsOwnNotificationIsNotTouchedAgain)
     EXPECT_EQ(m_parent.m_nChosen, 1);
     EXPECT_FALSE(::IsWindow(hwndCombo));
     EXPECT_EQ(CWnd::FromHandlePermanent(hwndCombo), nullptr);
+}
+
+TEST_F(FrameworkControls, AWrapperWithoutItsWindowAssertsWhereItIsCalled)
+{
+#ifndef _DEBUG
+    GTEST_SKIP() << "ASSERT checks only in a debug build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A window destroyed behind its object's back leaves the object without one.
+    CComboBox& combo = *m_parent.m_pCombo;
+    ::DestroyWindow(combo.m_hWnd);
+    EXPECT_DEATH(combo.AddString(_T("Green")), "Controls\\.cpp\\([0-9]+\\): ASSERT failed: ::IsWindow\\(m_hWnd\\)");
+    EXPECT_DEATH(combo.SetWindowText(_T("x")), "WndMembers\\.cpp\\([0-9]+\\): ASSERT failed: ::IsWindow\\(m_hWnd\\)");
+    CListCtrl neverCreated;
+    EXPECT_DEATH(neverCreated.GetItemCount(), "ASSERT failed: ::IsWindow\\(m_hWnd\\)");
+    CDC noDc;
+    EXPECT_DEATH(noDc.SetTextColor(RGB(0, 0, 0)), "ASSERT failed: m_hDC != nullptr");
+    CBrush brush(RGB(1, 2, 3));
+    EXPECT_DEATH(brush.CreateSolidBrush(RGB(4, 5, 6)), "ASSERT failed: m_hObject == nullptr");
+#endif
 }
 
 }  // namespace

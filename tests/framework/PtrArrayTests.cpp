@@ -84,7 +84,7 @@ TEST(TypedPtrArray, InsertRemoveAndWritableElements)
 
 TEST(TypedPtrArray, OutOfRangeIndexAsserts)
 {
-#ifdef NDEBUG
+#ifndef _DEBUG
     GTEST_SKIP() << "assertions are compiled out";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
