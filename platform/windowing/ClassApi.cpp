@@ -69,23 +69,6 @@ ATOM RegisterClass(const WNDCLASSW* wc)
     return atom;
 }
 
-BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE)
-{
-    auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    auto cls = findClass(lpClassName);
-    if (!cls) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    if (cls->liveWindows > 0) {
-        SetLastError(ERROR_CLASS_HAS_WINDOWS);
-        return FALSE;
-    }
-    sys.classes().erase(bt::text::foldCase(cls->name));
-    return TRUE;
-}
-
 BOOL GetClassInfo(HINSTANCE, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass)
 {
     ensureInitialised();
@@ -144,7 +127,3 @@ ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
     }
 }
 
-DWORD GetClassLong(HWND hWnd, int nIndex)
-{
-    return static_cast<DWORD>(GetClassLongPtr(hWnd, nIndex));
-}

@@ -228,7 +228,3 @@ SHORT GetKeyState(int nVirtKey)
     return sys.keyDown[nVirtKey] ? static_cast<SHORT>(0x8000) : 0;
 }
 
-SHORT GetAsyncKeyState(int vKey)
-{
-    return GetKeyState(vKey);
-}

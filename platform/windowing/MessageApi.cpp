@@ -93,11 +93,6 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return sendTo(hWnd, Msg, wParam, lParam);
 }
 
-BOOL InSendMessage()
-{
-    return myQueue()->inSend > 0 ? TRUE : FALSE;
-}
-
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     if (!hWnd) {
@@ -215,26 +210,6 @@ LRESULT DispatchMessage(const MSG* lpMsg)
     return callProc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-BOOL WaitMessage()
-{
-    auto queue = myQueue();
-    auto& sys = WindowSystem::instance();
-    for (;;) {
-        handleSentMessages(*queue);
-        uint32_t timeout;
-        {
-            std::lock_guard lock(sys.mutex());
-            if (queueHas(*queue, QS_ALLEVENTS)) {
-                lookAt(*queue);
-                return TRUE;
-            }
-            timeout = untilNextTimer(*queue);
-        }
-        kernel::Signal* signals[] = {&queue->wake};
-        kernel::waitAny(signals, timeout);
-    }
-}
-
 // Returns for what arrived since the thread last looked at its queue (with
 // MWMO_INPUTAVAILABLE, for anything there). It handles nothing itself: a
 // message sent meanwhile waits until the caller retrieves (PeekMessage), so a
@@ -301,22 +276,6 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
                                 DWORD dwWakeMask)
 {
     return MsgWaitForMultipleObjectsEx(nCount, pHandles, dwMilliseconds, dwWakeMask, fWaitAll ? MWMO_WAITALL : 0);
-}
-
-DWORD GetMessagePos()
-{
-    auto queue = myQueue();
-    auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(queue->last.pt.x), static_cast<WORD>(queue->last.pt.y)));
-}
-
-LONG GetMessageTime()
-{
-    auto queue = myQueue();
-    auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    return static_cast<LONG>(queue->last.time);
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)

@@ -161,9 +161,7 @@ void handleSentMessages(ThreadQueue& queue)
             sent = queue.sent.front();
             queue.sent.pop_front();
         }
-        ++queue.inSend;
         const LRESULT result = callProc(sent->hwnd, sent->msg, sent->wParam, sent->lParam);
-        --queue.inSend;
         {
             std::lock_guard lock(sys.mutex());
             sent->result = result;
@@ -181,9 +179,6 @@ bool takeMessage(ThreadQueue& queue, const Filter& filter, Removal removal, MSG&
             std::lock_guard lock(sys.mutex());
             if (!takeLocked(queue, filter, removal, out)) {
                 return false;
-            }
-            if (out.message != WM_PAINT && out.message != WM_TIMER && out.message != WM_QUIT) {
-                queue.last = out;
             }
         }
         if (removal == Removal::Remove && isInput(out.message) && runInputFilters(out)) {

@@ -71,20 +71,6 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
-{
-    auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    Window* w = sys.findOrFail(hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (lpRect) {
-        *lpRect = w->invalid.empty() ? RECT{} : toRect(w->invalid.bounds());
-    }
-    return w->invalid.empty() ? FALSE : TRUE;
-}
-
 BOOL UpdateWindow(HWND hWnd)
 {
     bool needs = false;

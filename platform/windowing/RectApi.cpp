@@ -27,15 +27,6 @@ BOOL SetRectEmpty(LPRECT lprc)
     return SetRect(lprc, 0, 0, 0, 0);
 }
 
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
-{
-    if (!lprcDst || !lprcSrc) {
-        return FALSE;
-    }
-    *lprcDst = *lprcSrc;
-    return TRUE;
-}
-
 BOOL InflateRect(LPRECT lprc, int dx, int dy)
 {
     if (!lprc) {
@@ -66,62 +57,6 @@ BOOL IntersectRect(LPRECT lprcDst, const RECT* a, const RECT* b)
     }
     *lprcDst = r;
     return TRUE;
-}
-
-BOOL UnionRect(LPRECT lprcDst, const RECT* a, const RECT* b)
-{
-    if (!lprcDst || !a || !b) {
-        return FALSE;
-    }
-    if (empty(*a) && empty(*b)) {
-        *lprcDst = RECT{};
-        return FALSE;
-    }
-    if (empty(*a)) {
-        *lprcDst = *b;
-    } else if (empty(*b)) {
-        *lprcDst = *a;
-    } else {
-        *lprcDst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                        std::max(a->bottom, b->bottom)};
-    }
-    return TRUE;
-}
-
-BOOL SubtractRect(LPRECT lprcDst, const RECT* a, const RECT* b)
-{
-    if (!lprcDst || !a || !b) {
-        return FALSE;
-    }
-    RECT r = *a;
-    RECT overlap;
-    // Only a cut across a whole side leaves a rectangle; otherwise the source stays.
-    if (IntersectRect(&overlap, a, b)) {
-        if (overlap.top == a->top && overlap.bottom == a->bottom) {
-            if (overlap.left == a->left) {
-                r.left = overlap.right;
-            } else if (overlap.right == a->right) {
-                r.right = overlap.left;
-            }
-        } else if (overlap.left == a->left && overlap.right == a->right) {
-            if (overlap.top == a->top) {
-                r.top = overlap.bottom;
-            } else if (overlap.bottom == a->bottom) {
-                r.bottom = overlap.top;
-            }
-        }
-    }
-    if (empty(r)) {
-        *lprcDst = RECT{};
-        return FALSE;
-    }
-    *lprcDst = r;
-    return TRUE;
-}
-
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
 BOOL IsRectEmpty(const RECT* lprc)

@@ -37,30 +37,6 @@ int GetWindowTextLength(HWND hWnd)
     return static_cast<int>(sendTo(hWnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCWSTR lpString)
-{
-    HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    return item ? SetWindowText(item, lpString) : FALSE;
-}
-
-UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPWSTR lpString, int nMaxCount)
-{
-    HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    if (!item) {
-        if (lpString && nMaxCount > 0) {
-            lpString[0] = 0;
-        }
-        return 0;
-    }
-    return static_cast<UINT>(GetWindowText(item, lpString, nMaxCount));
-}
-
-LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)
-{
-    HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    return item ? SendMessage(item, Msg, wParam, lParam) : 0;
-}
-
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
 {
     auto& sys = WindowSystem::instance();

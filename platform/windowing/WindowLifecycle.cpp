@@ -170,7 +170,6 @@ NewWindow makeWindow(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     applyDefaultPlacement(child, x, y, nWidth, nHeight);
     const RECT rect{x, y, x + nWidth, y + nHeight};
     Window& w = sys.adopt(windowRecord(cls, dwExStyle, lpWindowName, dwStyle, child, rect, hMenu, hInstance));
-    ++cls->liveWindows;
     linkWindow(sys, w, parent, child, dwExStyle);
     sys.currentQueue();
     return NewWindow{w.handle, !child,

@@ -129,36 +129,6 @@ int GetDlgCtrlID(HWND hWnd)
     return withWindow(hWnd, 0, [](Window& w) { return w.parent ? static_cast<int>(w.id) : 0; });
 }
 
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
-{
-    if (!lpEnumFunc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::vector<HWND> all;
-    {
-        auto& sys = WindowSystem::instance();
-        std::lock_guard lock(sys.mutex());
-        Window* w = sys.findOrFail(hWndParent);
-        if (!w) {
-            return FALSE;
-        }
-        auto walk = [&all](auto& self, Window& node) -> void {
-            for (Window* c : node.children) {
-                all.push_back(c->handle);
-                self(self, *c);
-            }
-        };
-        walk(walk, *w);
-    }
-    for (HWND h : all) {
-        if (IsWindow(h) && !lpEnumFunc(h, lParam)) {
-            break;
-        }
-    }
-    return TRUE;
-}
-
 HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName)
 {
     auto& sys = WindowSystem::instance();
@@ -188,29 +158,3 @@ HWND WindowFromPoint(POINT Point)
     return handleOf(hitTest(Point));
 }
 
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point)
-{
-    return withWindow(hWndParent, HWND{}, [Point](Window& w) -> HWND {
-        const RECT c = clientRectOf(w);
-        if (Point.x < 0 || Point.y < 0 || Point.x >= c.right || Point.y >= c.bottom) {
-            return nullptr;
-        }
-        for (Window* child : w.children) {
-            if (Point.x >= child->rect.left && Point.x < child->rect.right && Point.y >= child->rect.top &&
-                Point.y < child->rect.bottom) {
-                return child->handle;
-            }
-        }
-        return w.handle;
-    });
-}
-
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
-{
-    return withWindow(hWnd, DWORD{0}, [lpdwProcessId](Window& w) {
-        if (lpdwProcessId) {
-            *lpdwProcessId = 1;
-        }
-        return static_cast<DWORD>(w.threadId);
-    });
-}

@@ -68,9 +68,6 @@ void WindowSystem::forget(Window& w)
             other->owner = nullptr;
         }
     }
-    if (w.cls) {
-        --w.cls->liveWindows;
-    }
     // Senders still waiting on this window get 0 and go on.
     for (auto& [tid, queue] : m_queues) {
         for (auto it = queue->sent.begin(); it != queue->sent.end();) {

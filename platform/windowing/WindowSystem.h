@@ -37,7 +37,6 @@ struct WindowClass {
     WNDCLASSW info{};          // lpszClassName/lpszMenuName point into the strings here
     std::u16string menuName;
     bool menuIsId = false;
-    int liveWindows = 0;
 };
 
 struct Window {
@@ -105,13 +104,10 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     bool quit = false;
     int quitCode = 0;
-    int inSend = 0;
-    MSG last{};
-
     // What a MsgWaitForMultipleObjects wakes for: the QS_ kinds that arrived since
-    // the thread last looked at its queue (GetMessage, PeekMessage, WaitMessage),
-    // and when that was (a timer that fell due after it is new). Input that was
-    // already there when the thread looked wakes only an MWMO_INPUTAVAILABLE wait.
+    // the thread last looked at its queue (GetMessage, PeekMessage), and when that
+    // was (a timer that fell due after it is new). Input that was already there
+    // when the thread looked wakes only an MWMO_INPUTAVAILABLE wait.
     DWORD arrived = 0;
     uint64_t lookedAt = 0;
 

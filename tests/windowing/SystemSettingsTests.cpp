@@ -67,7 +67,10 @@ TEST(SystemSettings, WorkAreaDefaultsToScreenAndPlacesDefaultWindows)
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     RECT r{};
     GetWindowRect(w, &r);
-    EXPECT_TRUE(EqualRect(&r, &area));
+    EXPECT_EQ(r.left, area.left);
+    EXPECT_EQ(r.top, area.top);
+    EXPECT_EQ(r.right, area.right);
+    EXPECT_EQ(r.bottom, area.bottom);
 }
 
 TEST(SystemSettings, RectangleArithmetic)
@@ -79,15 +82,8 @@ TEST(SystemSettings, RectangleArithmetic)
     EXPECT_EQ(10, r.right);
     EXPECT_FALSE(IntersectRect(&r, &a, &far));
     EXPECT_TRUE(IsRectEmpty(&r));
-    EXPECT_TRUE(UnionRect(&r, &a, &far));
-    EXPECT_EQ(40, r.bottom);
     EXPECT_TRUE(PtInRect(&a, POINT{9, 0}));
     EXPECT_FALSE(PtInRect(&a, POINT{10, 0}));  // right edge is outside
-    const RECT left{0, 0, 4, 10};
-    EXPECT_TRUE(SubtractRect(&r, &a, &left));
-    EXPECT_EQ(4, r.left);
-    EXPECT_TRUE(SubtractRect(&r, &a, &b));  // a corner cut leaves the source
-    EXPECT_TRUE(EqualRect(&r, &a));
 }
 
 }  // namespace

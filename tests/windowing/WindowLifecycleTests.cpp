@@ -52,9 +52,6 @@ TEST_F(WindowLifecycle, CreateFailsWhenWmCreateReturnsMinusOne)
     EXPECT_SEQUENCE((std::vector<std::string>{"refused WM_NCCREATE", "refused WM_DESTROY", "refused WM_NCDESTROY"}),
                     rec.lines(kLifecycle));
     EXPECT_EQ(nullptr, GetDlgItem(parent, 5));
-    EXPECT_FALSE(UnregisterClass(MessageRecorder::kClassName, nullptr));  // windows of it exist
-    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS), GetLastError());
-    EXPECT_TRUE(UnregisterClass(u"refuses", nullptr));
 }
 
 TEST_F(WindowLifecycle, ClassRegistration)

@@ -13,7 +13,6 @@
 // Records --------------------------------------------------------------------
 
 typedef void (*TIMERPROC)(HWND hwnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
-typedef BOOL (*WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 
 // The handheld's class record: no cbSize, no small icon.
 typedef struct tagWNDCLASSW {
@@ -609,12 +608,8 @@ typedef struct tagNMHDR {
 // compare case-insensitively) and ERROR_INVALID_PARAMETER without a name or
 // procedure. The returned atom also names the class in MAKEINTRESOURCE form.
 ATOM RegisterClass(const WNDCLASSW* lpWndClass);
-// Fails while windows of the class exist (ERROR_CLASS_HAS_WINDOWS) or when it
-// was never registered (ERROR_CLASS_DOES_NOT_EXIST).
-BOOL UnregisterClass(LPCWSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass);
 int GetClassName(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
-DWORD GetClassLong(HWND hWnd, int nIndex);
 ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
 
 // Windows ------------------------------------------------------------------------------------------
@@ -640,13 +635,10 @@ HWND GetParent(HWND hWnd);                   // a child's parent, else a popup's
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // Class and title compared case-insensitively; either may be NULL. Top-level only.
 HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 // The deepest visible, enabled window under a screen point.
 HWND WindowFromPoint(POINT Point);
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 
 // Geometry: window rectangles in parent client coordinates (screen for
 // top-level windows); negative sizes are taken as zero.
@@ -664,9 +656,6 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 BOOL SetWindowText(HWND hWnd, LPCWSTR lpString);
 int GetWindowText(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int GetWindowTextLength(HWND hWnd);
-BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCWSTR lpString);
-UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPWSTR lpString, int nMaxCount);
-LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Window longs: the GWL_ indices above, or a byte offset into the class's cbWndExtra.
 LONG GetWindowLong(HWND hWnd, int nIndex);
@@ -696,17 +685,12 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 // Queues WM_CHAR after WM_KEYDOWN of VK_RETURN, VK_ESCAPE, VK_BACK and VK_TAB.
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
-// Blocks until the queue has something to retrieve (handling sent messages).
-BOOL WaitMessage();
 // Returns WAIT_OBJECT_0 + i for handle i, WAIT_OBJECT_0 + nCount when the queue
 // has input of dwWakeMask, WAIT_TIMEOUT, or WAIT_FAILED. Handles sent messages.
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
                                 DWORD dwWakeMask);
 DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, DWORD dwMilliseconds,
                                   DWORD dwWakeMask, DWORD dwFlags);
-DWORD GetMessagePos();   // of the last retrieved message, screen pixels, MAKELONG(x, y)
-LONG GetMessageTime();
-BOOL InSendMessage();
 
 // Timers: WM_TIMER (or the callback) at most once per retrieval while due.
 // Setting an existing (hWnd, id) pair again restarts it.
@@ -718,7 +702,6 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 // lpRect NULL means the whole client area. bErase asks for WM_ERASEBKGND at BeginPaint.
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 // Sends WM_PAINT now when the window has anything to paint.
 BOOL UpdateWindow(HWND hWnd);
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
@@ -746,7 +729,6 @@ HWND GetCapture();
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hWnd);
 SHORT GetKeyState(int nVirtKey);  // high bit set while the key is down
-SHORT GetAsyncKeyState(int vKey);
 
 // Metrics and colours ------------------------------------------------------------------------------------
 
@@ -759,22 +741,13 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinI
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL SetRectEmpty(LPRECT lprc);
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
 BOOL InflateRect(LPRECT lprc, int dx, int dy);
 BOOL OffsetRect(LPRECT lprc, int dx, int dy);
 BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 BOOL IsRectEmpty(const RECT* lprc);
 BOOL PtInRect(const RECT* lprc, POINT pt);
 
-#ifndef ERROR_CLASS_HAS_WINDOWS
-#define ERROR_CLASS_HAS_WINDOWS 1412L
-#endif
-
 #define RegisterClassW RegisterClass
-#define UnregisterClassW UnregisterClass
 #define GetClassInfoW GetClassInfo
 #define GetClassNameW GetClassName
 #define CreateWindowExW CreateWindowEx
@@ -783,9 +756,6 @@ BOOL PtInRect(const RECT* lprc, POINT pt);
 #define SetWindowTextW SetWindowText
 #define GetWindowTextW GetWindowText
 #define GetWindowTextLengthW GetWindowTextLength
-#define SetDlgItemTextW SetDlgItemText
-#define GetDlgItemTextW GetDlgItemText
-#define SendDlgItemMessageW SendDlgItemMessage
 #define GetWindowLongW GetWindowLong
 #define SetWindowLongW SetWindowLong
 #define GetWindowLongPtrW GetWindowLongPtr
