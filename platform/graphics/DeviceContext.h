@@ -29,7 +29,6 @@ struct Selected {
 
 struct DcState {
     POINT viewportOrg{0, 0};
-    POINT windowOrg{0, 0};
     std::optional<Region> userClip;  // target pixels; none = unrestricted
     Selected<PenObject> pen;
     Selected<BrushObject> brush;
@@ -56,11 +55,11 @@ public:
     int originY = 0;
     PixelRect changed;  // screen pixels drawn since the last present
 
-    int toDeviceX(int x) const { return x - state.windowOrg.x + state.viewportOrg.x + originX; }
-    int toDeviceY(int y) const { return y - state.windowOrg.y + state.viewportOrg.y + originY; }
+    int toDeviceX(int x) const { return x + state.viewportOrg.x + originX; }
+    int toDeviceY(int y) const { return y + state.viewportOrg.y + originY; }
     PixelRect toDevice(int left, int top, int right, int bottom) const;
-    int toLogicalX(int x) const { return x + state.windowOrg.x - state.viewportOrg.x - originX; }
-    int toLogicalY(int y) const { return y + state.windowOrg.y - state.viewportOrg.y - originY; }
+    int toLogicalX(int x) const { return x - state.viewportOrg.x - originX; }
+    int toLogicalY(int y) const { return y - state.viewportOrg.y - originY; }
 
     // The clip in target pixels, before the target's own bounds.
     Region clip() const;

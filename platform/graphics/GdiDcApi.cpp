@@ -32,24 +32,6 @@ int regionType(const Region& region)
     return region.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-// Narrows the user clip; `keep` true intersects with rect, false cuts it out.
-int changeClip(HDC hdc, int left, int top, int right, int bottom, bool keep)
-{
-    LockedDc dc = lockDc(hdc);
-    if (!dc) {
-        return ERROR;
-    }
-    const PixelRect rect = dc->toDevice(left, top, right, bottom);
-    Region user = dc->state.userClip ? *dc->state.userClip : dc->clip();
-    if (keep) {
-        user.intersect(rect);
-    } else {
-        user.subtract(rect);
-    }
-    dc->state.userClip = user;
-    return regionType(dc->clip());
-}
-
 }  // namespace
 
 void failWith(DWORD error) { SetLastError(error); }
@@ -300,37 +282,16 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT lpPoint)
     return TRUE;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int X, int Y, LPPOINT lpPoint)
+int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect)
 {
     LockedDc dc = lockDc(hdc);
     if (!dc) {
-        return FALSE;
+        return ERROR;
     }
-    if (lpPoint != nullptr) {
-        *lpPoint = dc->state.windowOrg;
-    }
-    dc->state.windowOrg = {X, Y};
-    return TRUE;
-}
-
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lpPoint)
-{
-    LockedDc dc = lockDc(hdc);
-    if (!dc || lpPoint == nullptr) {
-        return FALSE;
-    }
-    *lpPoint = dc->state.windowOrg;
-    return TRUE;
-}
-
-int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect)
-{
-    return changeClip(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect, true);
-}
-
-int ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect)
-{
-    return changeClip(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect, false);
+    Region user = dc->state.userClip ? *dc->state.userClip : dc->clip();
+    user.intersect(dc->toDevice(nLeftRect, nTopRect, nRightRect, nBottomRect));
+    dc->state.userClip = user;
+    return regionType(dc->clip());
 }
 
 int GetClipBox(HDC hdc, LPRECT lprc)

@@ -144,22 +144,6 @@ BOOL LineTo(HDC hdc, int nXEnd, int nYEnd)
     return TRUE;
 }
 
-BOOL Polyline(HDC hdc, const POINT* lppt, int cPoints)
-{
-    LockedDc dc = lockDc(hdc);
-    if (!dc || lppt == nullptr || cPoints < 2) {
-        return FALSE;
-    }
-    // Polyline neither uses nor moves the current position.
-    const POINT saved = dc->state.position;
-    dc->state.position = lppt[0];
-    for (int i = 1; i < cPoints; ++i) {
-        drawLine(*dc, lppt[i].x, lppt[i].y);
-    }
-    dc->state.position = saved;
-    return TRUE;
-}
-
 COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor)
 {
     LockedDc dc = lockDc(hdc);

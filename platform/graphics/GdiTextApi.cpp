@@ -229,25 +229,3 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICW lptm)
     return TRUE;
 }
 
-int GetTextFace(HDC hdc, int nCount, LPWSTR lpFaceName)
-{
-    LockedDc dc = lockDc(hdc);
-    if (!dc || !dc->state.font.object) {
-        return 0;
-    }
-    const WCHAR* face = dc->state.font.object->logfont.lfFaceName;
-    std::size_t length = 0;
-    while (length < LF_FACESIZE && face[length] != 0) {
-        ++length;
-    }
-    if (lpFaceName == nullptr) {
-        return static_cast<int>(length) + 1;
-    }
-    if (nCount <= 0) {
-        return 0;
-    }
-    const std::size_t copied = std::min(length, static_cast<std::size_t>(nCount - 1));
-    std::memcpy(lpFaceName, face, copied * sizeof(WCHAR));
-    lpFaceName[copied] = 0;
-    return static_cast<int>(copied);
-}

@@ -250,11 +250,8 @@ int GetBkMode(HDC hdc);
 
 BOOL SetViewportOrgEx(HDC hdc, int X, int Y, LPPOINT lpPoint);
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT lpPoint);
-BOOL SetWindowOrgEx(HDC hdc, int X, int Y, LPPOINT lpPoint);
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lpPoint);
 
 int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-int ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 int GetClipBox(HDC hdc, LPRECT lprc);
 
 // Raster --------------------------------------------------------------------
@@ -265,7 +262,6 @@ BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottom
 BOOL PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop);
 BOOL MoveToEx(HDC hdc, int X, int Y, LPPOINT lpPoint);
 BOOL LineTo(HDC hdc, int nXEnd, int nYEnd);
-BOOL Polyline(HDC hdc, const POINT* lppt, int cPoints);
 COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 
@@ -302,7 +298,6 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR lpString, int c, LPSIZE lpSize);
 BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR lpszStr, int cchString, int nMaxExtent, LPINT lpnFit,
                           LPINT alpDx, LPSIZE lpSize);
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICW lptm);
-int GetTextFace(HDC hdc, int nCount, LPWSTR lpFaceName);
 
 #define GetObjectW GetObject
 #define CreateFontIndirectW CreateFontIndirect
@@ -312,7 +307,6 @@ int GetTextFace(HDC hdc, int nCount, LPWSTR lpFaceName);
 #define GetTextExtentPoint32W GetTextExtentPoint32
 #define GetTextExtentExPointW GetTextExtentExPoint
 #define GetTextMetricsW GetTextMetrics
-#define GetTextFaceW GetTextFace
 #define LoadBitmapW LoadBitmap
 #define LoadIconW LoadIcon
 #define LoadImageW LoadImage
