@@ -74,7 +74,6 @@ HMENU LoadMenu(HINSTANCE hInstance, LPCWSTR lpMenuName)
     return build(parsed->items);
 }
 
-HMENU CreateMenu() { return table().create(); }
 HMENU CreatePopupMenu() { return table().create(); }
 
 BOOL DestroyMenu(HMENU hMenu) { return table().destroy(hMenu) ? TRUE : failMenu(); }
@@ -133,31 +132,6 @@ BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable)
     return previous;
 }
 
-DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck)
-{
-    DWORD previous = static_cast<DWORD>(-1);
-    table().withItem(hMenu, uIDCheckItem, uCheck & MF_BYPOSITION, [&](MenuItemData& item) {
-        previous = item.flags & MF_CHECKED;
-        item.flags = (item.flags & ~MF_CHECKED) | (uCheck & MF_CHECKED);
-    });
-    return previous;
-}
-
-int GetMenuString(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int nMaxCount, UINT uFlag)
-{
-    std::u16string text;
-    if (!table().withItem(hMenu, uIDItem, uFlag, [&](MenuItemData& item) { text = item.text; })) {
-        return 0;
-    }
-    if (!lpString || nMaxCount <= 0) {
-        return static_cast<int>(text.size());
-    }
-    const size_t n = std::min(text.size(), static_cast<size_t>(nMaxCount - 1));
-    std::copy_n(text.begin(), n, lpString);
-    lpString[n] = 0;
-    return static_cast<int>(n);
-}
-
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem)
 {
     return InsertMenu(hMenu, static_cast<UINT>(-1), uFlags | MF_BYPOSITION, uIDNewItem, lpNewItem);
@@ -189,25 +163,3 @@ BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
     return TRUE;
 }
 
-BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags)
-{
-    if (!table().valid(hMenu)) {
-        return failMenu();
-    }
-    return table().remove(hMenu, uPosition, uFlags) ? TRUE : FALSE;
-}
-
-BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags)
-{
-    if (!table().valid(hMenu)) {
-        return failMenu();
-    }
-    std::optional<MenuItemData> taken = table().remove(hMenu, uPosition, uFlags);
-    if (!taken) {
-        return FALSE;
-    }
-    if (taken->submenu) {
-        table().destroy(taken->submenu);
-    }
-    return TRUE;
-}

@@ -131,17 +131,4 @@ bool MenuTable::insert(HMENU menu, size_t position, MenuItemData item)
     return true;
 }
 
-std::optional<MenuItemData> MenuTable::remove(HMENU menu, UINT item, UINT flags)
-{
-    std::lock_guard lock(m_mutex);
-    Menu* owner = nullptr;
-    size_t index = 0;
-    if (!locate(menu, item, flags, &owner, &index, 0)) {
-        return std::nullopt;
-    }
-    MenuItemData taken = std::move(owner->items[index]);
-    owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
-    return taken;
-}
-
 }  // namespace bt::shell

@@ -48,8 +48,6 @@ public:
     // Inserts before position (or appends when position is past the end);
     // the item's submenu, if any, must be a valid menu.
     bool insert(HMENU menu, size_t position, MenuItemData item);
-    // Takes the item out; its submenu is returned to the caller, not destroyed.
-    std::optional<MenuItemData> remove(HMENU menu, UINT item, UINT flags);
 
 private:
     MenuTable() = default;

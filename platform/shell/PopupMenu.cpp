@@ -313,22 +313,3 @@ bool cancelPopupOnThisThread()
 
 }  // namespace bt::shell
 
-BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS)
-{
-    if (!bt::shell::MenuTable::instance().valid(hMenu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    if (!IsWindow(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    const UINT chosen = bt::shell::trackPopup(hMenu, uFlags, POINT{x, y}, hWnd, 0);
-    if (uFlags & TPM_RETURNCMD) {
-        return static_cast<BOOL>(chosen);
-    }
-    if (chosen != 0) {
-        PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
-    }
-    return TRUE;
-}

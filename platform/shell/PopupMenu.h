@@ -1,4 +1,4 @@
-// PopupMenu.h: the modal popup behind TrackPopupMenuEx and the popup soft keys.
+// PopupMenu.h: the modal popup behind the popup soft keys.
 #pragma once
 
 #include <windows.h>

@@ -28,7 +28,7 @@
 #define MF_HILITE 0x00000080L
 #define MF_UNHILITE 0x00000000L
 
-// TrackPopupMenuEx flags.
+// Where a popup opens from its point (the menu bar's popup soft keys).
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_CENTERALIGN 0x0004L
 #define TPM_RIGHTALIGN 0x0008L
@@ -36,17 +36,10 @@
 #define TPM_VCENTERALIGN 0x0010L
 #define TPM_BOTTOMALIGN 0x0020L
 #define TPM_NONOTIFY 0x0080L
-#define TPM_RETURNCMD 0x0100L
-
-typedef struct tagTPMPARAMS {
-    UINT cbSize;
-    RECT rcExclude;
-} TPMPARAMS, *LPTPMPARAMS;
 
 // A menu resource of the module (NULL: the program's); NULL with
 // ERROR_RESOURCE_NAME_NOT_FOUND when there is none or it is malformed.
 HMENU LoadMenu(HINSTANCE hInstance, LPCWSTR lpMenuName);
-HMENU CreateMenu();
 HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU hMenu);
 
@@ -60,27 +53,12 @@ UINT GetMenuItemID(HMENU hMenu, int nPos);
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
 // The previous MF_GRAYED/MF_DISABLED bits, or -1 when there is no such item.
 BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
-// The previous MF_CHECKED bit, or (DWORD)-1 when there is no such item.
-DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
-// Copies at most nMaxCount - 1 characters and a terminator; with no buffer,
-// returns the text's length. 0 when there is no such item.
-int GetMenuString(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int nMaxCount, UINT uFlag);
 
 // uFlags: MF_STRING, MF_SEPARATOR or MF_POPUP (uIDNewItem is then the submenu,
 // which the menu takes over), with MF_GRAYED/MF_DISABLED/MF_CHECKED.
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
 BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
-BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
-BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
-
-// Modal on the calling thread: sends WM_INITMENUPOPUP(hMenu, 0, FALSE) to hWnd
-// first (unless TPM_NONOTIFY), shows the popup at (x, y) screen pixels, and
-// runs until an item is chosen by a tap or by arrow keys and Enter, or Escape
-// or a tap outside cancels. A chosen id is posted to hWnd as WM_COMMAND, or
-// with TPM_RETURNCMD returned instead (0: cancelled). lptpm is ignored.
-BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
 
 #define LoadMenuW LoadMenu
 #define AppendMenuW AppendMenu
 #define InsertMenuW InsertMenu
-#define GetMenuStringW GetMenuString
