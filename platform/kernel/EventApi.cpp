@@ -49,7 +49,3 @@ BOOL ResetEvent(HANDLE hEvent)
     return EventModify(hEvent, EVENT_RESET);
 }
 
-BOOL PulseEvent(HANDLE hEvent)
-{
-    return EventModify(hEvent, EVENT_PULSE);
-}

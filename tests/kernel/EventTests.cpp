@@ -98,7 +98,7 @@ TEST_F(KernelEventTest, PulseReleasesPresentWaitersAndLeavesEventUnset)
         m_woken = 0;
         const HANDLE event = CreateEvent(nullptr, c.manualReset, FALSE, nullptr);
         const auto threads = parkWaiters(event, c.waiters);
-        EXPECT_TRUE(PulseEvent(event));
+        EXPECT_TRUE(EventModify(event, EVENT_PULSE));
         bt::kernel::settle();
         EXPECT_EQ(m_woken.load(), c.released);
         EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));

@@ -34,7 +34,7 @@ const std::vector<Call>& everyCall()
          }},
         {"SetEvent", [](HANDLE h) { return !SetEvent(h) && invalid(); }},
         {"ResetEvent", [](HANDLE h) { return !ResetEvent(h) && invalid(); }},
-        {"PulseEvent", [](HANDLE h) { return !PulseEvent(h) && invalid(); }},
+        {"EventModify", [](HANDLE h) { return !EventModify(h, EVENT_PULSE) && invalid(); }},
         {"ResumeThread", [](HANDLE h) { return ResumeThread(h) == 0xFFFFFFFF && invalid(); }},
         {"GetExitCodeThread",
          [](HANDLE h) {

@@ -1,34 +1,22 @@
-// InterlockedTests.cpp: results of the interlocked family, and that they do not race.
+// InterlockedTests.cpp: results of the interlocked pointer exchanges, and that they do not race.
 #include "tests/kernel/ThreadHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
 
 TEST(KernelInterlockedTest, ReturnValues)
 {
-    LONG value = 5;
-    EXPECT_EQ(InterlockedIncrement(&value), 6);
-    EXPECT_EQ(InterlockedDecrement(&value), 5);
-    EXPECT_EQ(InterlockedExchange(&value, 9), 5);
-    EXPECT_EQ(value, 9);
-    EXPECT_EQ(InterlockedCompareExchange(&value, 1, 8), 9) << "no match, no change";
-    EXPECT_EQ(value, 9);
-    EXPECT_EQ(InterlockedCompareExchange(&value, 1, 9), 9);
-    EXPECT_EQ(value, 1);
-
-    LONG top = INT32_MAX;
-    EXPECT_EQ(InterlockedIncrement(&top), INT32_MIN) << "wraps like the hardware";
-
     int a = 0;
     int b = 0;
     PVOID pointer = &a;
     EXPECT_EQ(InterlockedExchangePointer(&pointer, &b), &a);
     EXPECT_EQ(pointer, &b);
-    EXPECT_EQ(InterlockedCompareExchangePointer(&pointer, nullptr, &a), &b);
+    EXPECT_EQ(InterlockedCompareExchangePointer(&pointer, nullptr, &a), &b) << "no match, no change";
     EXPECT_EQ(pointer, &b);
     EXPECT_EQ(InterlockedCompareExchangePointer(&pointer, nullptr, &b), &b);
     EXPECT_EQ(pointer, nullptr);
@@ -38,18 +26,22 @@ TEST(KernelInterlockedTest, ConcurrentUpdatesAreNotLost)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 20000;
-    LONG counter = 0;
-    LONG claimed = 0;
+    // Each thread holds one token and swaps it with the one in the relay, over and
+    // over: however they interleave, the tokens held and the one in the relay stay
+    // exactly the ones there were, none lost and none doubled.
+    int tokens[kThreads + 1] = {};
+    PVOID held[kThreads] = {};
+    PVOID relay = &tokens[kThreads];
     PVOID slot = nullptr;
+    std::atomic<int> claimed{0};
     std::vector<HANDLE> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.push_back(bt::kernel::testing::startThread([&] {
+        held[t] = &tokens[t];
+        threads.push_back(bt::kernel::testing::startThread([&, t] {
             for (int i = 0; i < kRounds; ++i) {
-                InterlockedIncrement(&counter);
-                InterlockedIncrement(&counter);
-                InterlockedDecrement(&counter);
-                if (InterlockedCompareExchangePointer(&slot, &counter, nullptr) == nullptr) {
-                    InterlockedIncrement(&claimed);
+                held[t] = InterlockedExchangePointer(&relay, held[t]);
+                if (InterlockedCompareExchangePointer(&slot, held[t], nullptr) == nullptr) {
+                    ++claimed;
                 }
             }
             return DWORD{0};
@@ -59,8 +51,16 @@ TEST(KernelInterlockedTest, ConcurrentUpdatesAreNotLost)
         EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
         CloseHandle(thread);
     }
-    EXPECT_EQ(counter, kThreads * kRounds);
-    EXPECT_EQ(claimed, 1) << "only one compare-exchange finds the slot empty";
+    std::vector<PVOID> all(held, held + kThreads);
+    all.push_back(relay);
+    std::sort(all.begin(), all.end());
+    std::vector<PVOID> expected;
+    for (int& token : tokens) {
+        expected.push_back(&token);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(claimed.load(), 1) << "only one compare-exchange finds the slot empty";
 }
 
 }  // namespace

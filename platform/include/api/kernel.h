@@ -34,11 +34,11 @@ typedef LPTHREAD_START_ROUTINE PTHREAD_START_ROUTINE;
 // Events. Named events are not supported: a name fails with ERROR_NOT_SUPPORTED.
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                    LPCWSTR lpName);
+// EVENT_PULSE releases the waiters present now (one for an auto-reset event) and
+// leaves the event not set.
 BOOL EventModify(HANDLE hEvent, DWORD func);
 BOOL SetEvent(HANDLE hEvent);
 BOOL ResetEvent(HANDLE hEvent);
-// Releases the waiters present now (one for an auto-reset event) and leaves the event not set.
-BOOL PulseEvent(HANDLE hEvent);
 
 // Threads. dwCreationFlags is 0, CREATE_SUSPENDED and/or STACK_SIZE_PARAM_IS_A_RESERVATION;
 // the stack size, a commit or a reservation, is ignored.
@@ -64,12 +64,7 @@ DWORD GetTickCount();
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
 
-// Sequentially consistent; each returns what the handheld's does (the new value
-// for increment/decrement, the previous value for the exchanges).
-LONG InterlockedIncrement(LONG volatile* lpAddend);
-LONG InterlockedDecrement(LONG volatile* lpAddend);
-LONG InterlockedExchange(LONG volatile* Target, LONG Value);
-LONG InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange, LONG Comperand);
+// Sequentially consistent; each returns the previous value, as the handheld's does.
 PVOID InterlockedExchangePointer(PVOID volatile* Target, PVOID Value);
 PVOID InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOID Exchange, PVOID Comperand);
 
