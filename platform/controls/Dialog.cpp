@@ -333,13 +333,6 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect)
     return TRUE;
 }
 
-LONG GetDialogBaseUnits()
-{
-    int cx = 0, cy = 0;
-    measureBaseUnits(nullptr, cx, cy);
-    return MAKELONG(cx, cy);
-}
-
 INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {

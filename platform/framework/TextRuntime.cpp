@@ -1,5 +1,5 @@
 // TextRuntime.cpp: the C-runtime text helpers the program uses beside CString:
-// wsprintf on the shared formatter, and the decimal parsing of _stscanf and _ttoi.
+// wsprintf on the shared formatter, and the decimal parsing of _stscanf.
 #include <afx.h>
 
 #include "platform/framework/TextFormatter.h"
@@ -119,11 +119,3 @@ int _stscanf(LPCTSTR lpszInput, LPCTSTR lpszFormat, ...)
     return result;
 }
 
-int _ttoi(LPCTSTR lpsz)
-{
-    if (lpsz == nullptr) {
-        return 0;
-    }
-    skipSpaces(lpsz);
-    return parseDecimal(lpsz).value_or(0);
-}

@@ -1,5 +1,5 @@
 // afxstr.h: CString, the framework's UTF-16 string, and the C-runtime text helpers
-// the program uses with it (wsprintf, _stscanf, _ttoi).
+// the program uses with it (wsprintf, _stscanf).
 //
 // CString owns its characters; every copy is a deep copy. Indexes and lengths are in
 // UTF-16 code units. An index outside the string is a programmer error (ASSERT).
@@ -107,5 +107,3 @@ int wsprintf(LPWSTR lpOut, LPCWSTR lpFmt, ...);
 // ends before the first conversion. A failed conversion leaves its target untouched.
 int _stscanf(LPCTSTR lpszInput, LPCTSTR lpszFormat, ...);
 
-// The leading decimal integer of lpsz after white space and a sign; 0 when none.
-int _ttoi(LPCTSTR lpsz);

@@ -1,4 +1,4 @@
-// TextRuntimeTests.cpp: the decimal parsing of _stscanf and _ttoi.
+// TextRuntimeTests.cpp: the decimal parsing of _stscanf.
 #include <afxstr.h>
 
 #include <gtest/gtest.h>
@@ -49,15 +49,6 @@ TEST(Scan, LiteralsAndSeveralConversions)
     EXPECT_EQ(-1, seconds);
     EXPECT_EQ(1, _stscanf(u"50%", u"%d%%", &minutes));
     EXPECT_EQ(50, minutes);
-}
-
-TEST(Scan, Ttoi)
-{
-    EXPECT_EQ(42, _ttoi(u"42"));
-    EXPECT_EQ(-5, _ttoi(u"  -5x"));
-    EXPECT_EQ(0, _ttoi(u"abc"));
-    EXPECT_EQ(0, _ttoi(u""));
-    EXPECT_EQ(INT_MIN, _ttoi(u"-2147483648"));
 }
 
 } // namespace

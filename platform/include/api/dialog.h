@@ -74,8 +74,6 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 // Dialog units to pixels for the dialog's font: x * cxChar / 4, y * cyChar / 8.
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
-// The system font's units: MAKELONG(average character width, height).
-LONG GetDialogBaseUnits();
 
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
