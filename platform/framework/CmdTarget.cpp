@@ -3,27 +3,12 @@
 
 const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr};
 
-BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
-{
-    for (const CRuntimeClass* pClass = this; pClass != nullptr; pClass = pClass->m_pBaseClass) {
-        if (pClass == pBaseClass) {
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
 CObject::CObject() = default;
 CObject::~CObject() = default;
 
 const CRuntimeClass* CObject::GetRuntimeClass() const
 {
     return &classCObject;
-}
-
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
-{
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
 }
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -102,10 +87,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     }
     if (nCode == CN_UPDATE_COMMAND_UI) {
-        CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
-        pCmdUI->m_bContinueRouting = FALSE;
-        pEntry->pfn(this, WM_COMMAND, 0, reinterpret_cast<LPARAM>(pCmdUI), &lResult);
-        return !pCmdUI->m_bContinueRouting;
+        pEntry->pfn(this, WM_COMMAND, 0, reinterpret_cast<LPARAM>(pExtra), &lResult);
+        return TRUE;
     }
     pEntry->pfn(this, WM_COMMAND, 0, 0, &lResult);
     return TRUE;

@@ -3,7 +3,7 @@
 
 CCmdUI::CCmdUI()
     : m_nID(0), m_nIndex(0), m_pMenu(nullptr), m_pSubMenu(nullptr), m_pParentMenu(nullptr), m_pOther(nullptr),
-      m_bEnableChanged(FALSE), m_bContinueRouting(FALSE), m_nIndexMax(0)
+      m_bEnableChanged(FALSE), m_nIndexMax(0)
 {
 }
 
@@ -19,11 +19,6 @@ void CCmdUI::Enable(BOOL bOn)
         m_pOther->EnableWindow(bOn);
     }
     m_bEnableChanged = TRUE;
-}
-
-void CCmdUI::ContinueRouting()
-{
-    m_bContinueRouting = TRUE;
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)

@@ -19,24 +19,6 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
                                                    reinterpret_cast<LPARAM>(hBitmap)));
 }
 
-HBITMAP CStatic::GetBitmap() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
-}
-
-HICON CStatic::SetIcon(HICON hIcon)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
-}
-
-HICON CStatic::GetIcon() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, STM_GETICON, 0, 0));
-}
-
 CComboBox::CComboBox() = default;
 CComboBox::~CComboBox() = default;
 
@@ -49,13 +31,6 @@ int CComboBox::AddString(LPCTSTR lpszString)
 {
     ASSERT(::IsWindow(m_hWnd));
     return static_cast<int>(::SendMessage(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));
-}
-
-int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, CB_INSERTSTRING, static_cast<WPARAM>(nIndex),
-                                          reinterpret_cast<LPARAM>(lpszString)));
 }
 
 void CComboBox::ResetContent()
@@ -105,35 +80,3 @@ void* CComboBox::GetItemDataPtr(int nIndex) const
     return reinterpret_cast<void*>(GetItemData(nIndex));
 }
 
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0));
-}
-
-void CComboBox::GetLBText(int nIndex, CString& rString) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    const int nLength = GetLBTextLen(nIndex);
-    if (nLength < 0) {
-        rString.Empty();
-        return;
-    }
-    LPTSTR pszBuffer = rString.GetBuffer(nLength);
-    const int nCopied =
-        static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(nIndex),
-                                       reinterpret_cast<LPARAM>(pszBuffer)));
-    rString.ReleaseBuffer(nCopied > 0 ? nCopied : 0);
-}
-
-void CComboBox::ShowDropDown(BOOL bShowIt)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::SendMessage(m_hWnd, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt), 0);
-}
-
-BOOL CComboBox::GetDroppedState() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<BOOL>(::SendMessage(m_hWnd, CB_GETDROPPEDSTATE, 0, 0));
-}

@@ -88,20 +88,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
     }
 }
 
-CDialog::CDialog()
-    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_pParentWnd(nullptr), m_bModalRunning(FALSE), m_nModalResult(-1)
-{
-}
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd),
       m_bModalRunning(FALSE), m_nModalResult(-1)
-{
-}
-
-CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_lpszTemplateName(lpszTemplateName), m_nIDHelp(0), m_pParentWnd(pParentWnd), m_bModalRunning(FALSE),
-      m_nModalResult(-1)
 {
 }
 

@@ -12,11 +12,6 @@ CGdiObject::~CGdiObject()
     DeleteObject();
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
-{
-    return hObject != nullptr ? bt::fw::temporaries().wrap<CGdiObject>(hObject) : nullptr;
-}
-
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
     ASSERT(m_hObject == nullptr);
@@ -68,11 +63,6 @@ CBrush::CBrush(COLORREF crColor)
     CreateSolidBrush(crColor);
 }
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush)
-{
-    return hBrush != nullptr ? bt::fw::temporaries().wrap<CBrush>(hBrush) : nullptr;
-}
-
 BOOL CBrush::CreateSolidBrush(COLORREF crColor)
 {
     return Attach(::CreateSolidBrush(crColor));
@@ -93,11 +83,6 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     return Attach(::CreatePen(nPenStyle, nWidth, crColor));
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
-{
-    return hBitmap != nullptr ? bt::fw::temporaries().wrap<CBitmap>(hBitmap) : nullptr;
-}
-
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
     return LoadBitmap(MAKEINTRESOURCE(nIDResource));
@@ -108,7 +93,3 @@ BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
     return Attach(::LoadBitmap(AfxGetInstanceHandle(), lpszResourceName));
 }
 
-int CBitmap::GetBitmap(BITMAP* pBitMap) const
-{
-    return GetObject(static_cast<int>(sizeof(BITMAP)), pBitMap);
-}

@@ -27,32 +27,8 @@ T* typedFromHandle(HWND hwnd)
 CEdit::CEdit() = default;
 CEdit::~CEdit() = default;
 
-BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    return CWnd::Create(_T("EDIT"), nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
-void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    UNREFERENCED_PARAMETER(bNoScroll);
-    ::SendMessage(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar), static_cast<LPARAM>(nEndChar));
-}
-
-void CEdit::LimitText(int nChars)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::SendMessage(m_hWnd, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
-}
-
 CHeaderCtrl::CHeaderCtrl() = default;
 CHeaderCtrl::~CHeaderCtrl() = default;
-
-int CHeaderCtrl::GetItemCount() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, HDM_GETITEMCOUNT, 0, 0));
-}
 
 BOOL CHeaderCtrl::GetItemRect(int nIndex, LPRECT lpRect) const
 {
@@ -64,21 +40,10 @@ BOOL CHeaderCtrl::GetItemRect(int nIndex, LPRECT lpRect) const
 CListCtrl::CListCtrl() = default;
 CListCtrl::~CListCtrl() = default;
 
-BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
-    return CWnd::Create(_T("SysListView32"), nullptr, dwStyle, rect, pParentWnd, nID);
-}
-
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
 {
     ASSERT(::IsWindow(m_hWnd));
     return static_cast<DWORD>(::SendMessage(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle)));
-}
-
-DWORD CListCtrl::GetExtendedStyle() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<DWORD>(::SendMessage(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem)
@@ -106,12 +71,6 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
     return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)));
 }
 
-int CListCtrl::GetColumnWidth(int nCol) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0));
-}
-
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
 {
     ASSERT(::IsWindow(m_hWnd));
@@ -126,12 +85,6 @@ BOOL CListCtrl::DeleteItem(int nItem)
 {
     ASSERT(::IsWindow(m_hWnd));
     return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0));
-}
-
-BOOL CListCtrl::DeleteAllItems()
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_DELETEALLITEMS, 0, 0));
 }
 
 int CListCtrl::GetItemCount() const
@@ -191,28 +144,10 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const
     return static_cast<DWORD_PTR>(item.lParam);
 }
 
-BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    LVITEM item = {};
-    item.stateMask = nMask;
-    item.state = nState;
-    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem),
-                                           reinterpret_cast<LPARAM>(&item)));
-}
-
 int CListCtrl::GetNextItem(int nItem, int nFlags) const
 {
     ASSERT(::IsWindow(m_hWnd));
     return static_cast<int>(::SendMessage(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
-}
-
-BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    lpRect->left = static_cast<LONG>(nCode);
-    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem),
-                                           reinterpret_cast<LPARAM>(lpRect)));
 }
 
 BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const

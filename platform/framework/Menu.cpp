@@ -17,23 +17,6 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
     return hMenu != nullptr ? bt::fw::temporaries().wrap<CMenu>(hMenu) : nullptr;
 }
 
-BOOL CMenu::Attach(HMENU hMenu)
-{
-    ASSERT(m_hMenu == nullptr);
-    if (hMenu == nullptr || m_hMenu != nullptr) {
-        return FALSE;
-    }
-    m_hMenu = hMenu;
-    return TRUE;
-}
-
-HMENU CMenu::Detach()
-{
-    const HMENU hMenu = m_hMenu;
-    m_hMenu = nullptr;
-    return hMenu;
-}
-
 UINT CMenu::GetMenuItemCount() const
 {
     ASSERT(m_hMenu != nullptr);

@@ -1,7 +1,6 @@
 // PtrArray.cpp: CPtrArray over a std::vector of untyped pointers.
 #include <afx.h>
 
-
 namespace {
 
 size_t slot(INT_PTR nIndex)
@@ -19,19 +18,9 @@ INT_PTR CPtrArray::GetSize() const
     return static_cast<INT_PTR>(m_data.size());
 }
 
-INT_PTR CPtrArray::GetCount() const
-{
-    return GetSize();
-}
-
 INT_PTR CPtrArray::GetUpperBound() const
 {
     return GetSize() - 1;
-}
-
-BOOL CPtrArray::IsEmpty() const
-{
-    return m_data.empty();
 }
 
 void CPtrArray::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
@@ -73,24 +62,10 @@ void*& CPtrArray::operator[](INT_PTR nIndex)
     return ElementAt(nIndex);
 }
 
-void** CPtrArray::GetData()
-{
-    return m_data.empty() ? nullptr : m_data.data();
-}
-
 INT_PTR CPtrArray::Add(void* newElement)
 {
     m_data.push_back(newElement);
     return GetUpperBound();
-}
-
-void CPtrArray::InsertAt(INT_PTR nIndex, void* newElement, INT_PTR nCount)
-{
-    ASSERT(nIndex >= 0 && nCount >= 0);
-    if (nIndex > GetSize()) {
-        SetSize(nIndex);
-    }
-    m_data.insert(m_data.begin() + nIndex, slot(nCount), newElement);
 }
 
 void CPtrArray::RemoveAt(INT_PTR nIndex, INT_PTR nCount)

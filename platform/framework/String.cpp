@@ -6,9 +6,6 @@
 
 #include "platform/framework/TextFormatter.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 
 namespace {
@@ -68,12 +65,6 @@ TCHAR CString::GetAt(int nIndex) const
 TCHAR CString::operator[](int nIndex) const
 {
     return GetAt(nIndex);
-}
-
-void CString::SetAt(int nIndex, TCHAR ch)
-{
-    ASSERT(nIndex >= 0 && nIndex < GetLength());
-    m_str[static_cast<size_t>(nIndex)] = ch;
 }
 
 CString::operator LPCTSTR() const
@@ -138,23 +129,9 @@ int CString::Compare(LPCTSTR lpsz) const
     return sign(std::u16string_view(m_str).compare(viewOf(lpsz)));
 }
 
-int CString::CompareNoCase(LPCTSTR lpsz) const
-{
-    const std::u16string_view other = viewOf(lpsz);
-    UErrorCode error = U_ZERO_ERROR;
-    const int result = u_strCaseCompare(m_str.data(), GetLength(), other.data(),
-                                        static_cast<int32_t>(other.size()), U_FOLD_CASE_DEFAULT, &error);
-    return sign(result);
-}
-
 CString CString::Left(int nCount) const
 {
     return Mid(0, nCount);
-}
-
-CString CString::Mid(int nFirst) const
-{
-    return Mid(nFirst, GetLength());
 }
 
 CString CString::Mid(int nFirst, int nCount) const
@@ -166,27 +143,12 @@ CString CString::Mid(int nFirst, int nCount) const
     return result;
 }
 
-CString CString::Right(int nCount) const
-{
-    const int count = std::clamp(nCount, 0, GetLength());
-    return Mid(GetLength() - count, count);
-}
-
 int CString::Find(TCHAR ch, int nStart) const
 {
     if (nStart < 0 || nStart >= GetLength()) {
         return -1;
     }
     const size_t at = m_str.find(ch, static_cast<size_t>(nStart));
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
-}
-
-int CString::Find(LPCTSTR lpszSub, int nStart) const
-{
-    if (nStart < 0 || nStart > GetLength()) {
-        return -1;
-    }
-    const size_t at = m_str.find(viewOf(lpszSub), static_cast<size_t>(nStart));
     return at == std::u16string::npos ? -1 : static_cast<int>(at);
 }
 

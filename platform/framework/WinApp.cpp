@@ -165,13 +165,6 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
     m_pszProfileName = m_strProfileName;
 }
 
-void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
-{
-    CString strKey;
-    strKey.LoadString(nIDRegistryKey);
-    SetRegistryKey(strKey);
-}
-
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd != nullptr) {

@@ -89,22 +89,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    ASSERT(pParent != nullptr && ::IsWindow(pParent->m_hWnd));
-    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
-}
-
-HWND CWnd::UnsubclassWindow()
-{
-    ASSERT(::IsWindow(m_hWnd));
-    if (m_pfnSuper != nullptr) {
-        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        m_pfnSuper = nullptr;
-    }
-    return Detach();
-}
-
 BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
@@ -320,19 +304,10 @@ int CWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 }
 
 void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC* pDC) { UNREFERENCED_PARAMETER(pDC); return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT nType, int cx, int cy) { UNREFERENCED_PARAMETER(nType); UNREFERENCED_PARAMETER(cx); UNREFERENCED_PARAMETER(cy); Default(); }
-void CWnd::OnSetFocus(CWnd* pOldWnd) { UNREFERENCED_PARAMETER(pOldWnd); Default(); }
-void CWnd::OnKillFocus(CWnd* pNewWnd) { UNREFERENCED_PARAMETER(pNewWnd); Default(); }
 void CWnd::OnLButtonDown(UINT nFlags, CPoint point) { UNREFERENCED_PARAMETER(nFlags); UNREFERENCED_PARAMETER(point); Default(); }
 void CWnd::OnLButtonUp(UINT nFlags, CPoint point) { UNREFERENCED_PARAMETER(nFlags); UNREFERENCED_PARAMETER(point); Default(); }
-void CWnd::OnLButtonDblClk(UINT nFlags, CPoint point) { UNREFERENCED_PARAMETER(nFlags); UNREFERENCED_PARAMETER(point); Default(); }
 void CWnd::OnMouseMove(UINT nFlags, CPoint point) { UNREFERENCED_PARAMETER(nFlags); UNREFERENCED_PARAMETER(point); Default(); }
-void CWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { UNREFERENCED_PARAMETER(nChar); UNREFERENCED_PARAMETER(nRepCnt); UNREFERENCED_PARAMETER(nFlags); Default(); }
-void CWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) { UNREFERENCED_PARAMETER(nChar); UNREFERENCED_PARAMETER(nRepCnt); UNREFERENCED_PARAMETER(nFlags); Default(); }
-void CWnd::OnTimer(UINT_PTR nIDEvent) { UNREFERENCED_PARAMETER(nIDEvent); Default(); }
 
 HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
@@ -342,10 +317,3 @@ HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return reinterpret_cast<HBRUSH>(Default());
 }
 
-void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
-{
-    UNREFERENCED_PARAMETER(pPopupMenu);
-    UNREFERENCED_PARAMETER(nIndex);
-    UNREFERENCED_PARAMETER(bSysMenu);
-    Default();
-}

@@ -20,23 +20,10 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
                   bRedraw);
 }
 
-CFont* CWnd::GetFont() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    const HFONT hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
-    return hFont != nullptr ? CFont::FromHandle(hFont) : nullptr;
-}
-
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
     ASSERT(::IsWindow(m_hWnd));
     ::SetWindowText(m_hWnd, lpszString);
-}
-
-int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -46,12 +33,6 @@ void CWnd::GetWindowText(CString& rString) const
     LPTSTR pszBuffer = rString.GetBuffer(nLength);
     const int nCopied = ::GetWindowText(m_hWnd, pszBuffer, nLength + 1);
     rString.ReleaseBuffer(nCopied > 0 ? nCopied : 0);
-}
-
-int CWnd::GetWindowTextLength() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::GetWindowTextLength(m_hWnd);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
@@ -65,13 +46,6 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
     ASSERT(::IsWindow(m_hWnd));
     ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
-
-void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-                 bRepaint);
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow)
@@ -98,12 +72,6 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     ::InvalidateRect(m_hWnd, lpRect, bErase);
 }
 
-void CWnd::ValidateRect(LPCRECT lpRect)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::ValidateRect(m_hWnd, lpRect);
-}
-
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
     ASSERT(::IsWindow(m_hWnd));
@@ -114,24 +82,6 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
 {
     ASSERT(::IsWindow(m_hWnd));
     ::GetWindowRect(m_hWnd, lpRect);
-}
-
-void CWnd::ClientToScreen(LPPOINT lpPoint) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::ClientToScreen(m_hWnd, lpPoint);
-}
-
-void CWnd::ClientToScreen(LPRECT lpRect) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
-}
-
-void CWnd::ScreenToClient(LPPOINT lpPoint) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::ScreenToClient(m_hWnd, lpPoint);
 }
 
 void CWnd::ScreenToClient(LPRECT lpRect) const
@@ -146,44 +96,16 @@ void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
     ::MapWindowPoints(m_hWnd, pwndTo != nullptr ? pwndTo->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
-void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::MapWindowPoints(m_hWnd, pwndTo != nullptr ? pwndTo->m_hWnd : nullptr, lpPoint, nCount);
-}
-
 CWnd* CWnd::SetFocus()
 {
     ASSERT(::IsWindow(m_hWnd));
     return FromHandle(::SetFocus(m_hWnd));
 }
 
-CWnd* CWnd::GetFocus()
-{
-    return FromHandle(::GetFocus());
-}
-
 CWnd* CWnd::SetCapture()
 {
     ASSERT(::IsWindow(m_hWnd));
     return FromHandle(::SetCapture(m_hWnd));
-}
-
-CWnd* CWnd::GetCapture()
-{
-    return FromHandle(::GetCapture());
-}
-
-CWnd* CWnd::SetActiveWindow()
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return FromHandle(::SetActiveWindow(m_hWnd));
-}
-
-BOOL CWnd::SetForegroundWindow()
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::SetForegroundWindow(m_hWnd);
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
@@ -198,43 +120,10 @@ BOOL CWnd::IsWindowEnabled() const
     return ::IsWindowEnabled(m_hWnd);
 }
 
-BOOL CWnd::IsWindowVisible() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::IsWindowVisible(m_hWnd);
-}
-
 DWORD CWnd::GetStyle() const
 {
     ASSERT(::IsWindow(m_hWnd));
     return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
-}
-
-DWORD CWnd::GetExStyle() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE));
-}
-
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    const DWORD dwStyle = GetStyle();
-    const DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle) {
-        return FALSE;
-    }
-    ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(dwNewStyle));
-    if (nFlags != 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-    }
-    return TRUE;
-}
-
-CWnd* CWnd::GetParent() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return FromHandle(::GetParent(m_hWnd));
 }
 
 CWnd* CWnd::GetTopLevelParent() const
@@ -244,24 +133,6 @@ CWnd* CWnd::GetTopLevelParent() const
         hwnd = ::GetParent(hwnd);
     }
     return FromHandle(hwnd);
-}
-
-CWnd* CWnd::GetDlgItem(int nID) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return FromHandle(::GetDlgItem(m_hWnd, nID));
-}
-
-int CWnd::GetDlgCtrlID() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::GetDlgCtrlID(m_hWnd);
-}
-
-BOOL CWnd::IsChild(const CWnd* pWnd) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return pWnd != nullptr && ::IsChild(m_hWnd, pWnd->m_hWnd);
 }
 
 CDC* CWnd::GetDC()
@@ -277,14 +148,3 @@ int CWnd::ReleaseDC(CDC* pDC)
     return pDC != nullptr ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
-}
-
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::KillTimer(m_hWnd, nIDEvent);
-}

@@ -144,22 +144,6 @@ BOOL LineTo(HDC hdc, int nXEnd, int nYEnd)
     return TRUE;
 }
 
-COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor)
-{
-    LockedDc dc = lockDc(hdc);
-    if (!dc) {
-        return CLR_INVALID;
-    }
-    const int x = dc->toDeviceX(X);
-    const int y = dc->toDeviceY(Y);
-    Paint paint(*dc);
-    if (!paint.canvas().clip().contains(x, y)) {
-        return CLR_INVALID;
-    }
-    paint.canvas().setPixel(x, y, pixelFromColorRef(crColor));
-    return crColor & 0xFFFFFFu;
-}
-
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos)
 {
     LockedDc dc = lockDc(hdc);

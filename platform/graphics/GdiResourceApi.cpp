@@ -1,4 +1,4 @@
-// GdiResourceApi.cpp: LoadBitmap, LoadIcon and LoadImage on the program's resources.
+// GdiResourceApi.cpp: LoadBitmap and LoadImage on the program's resources.
 //
 // Icon groups are read here: a directory of the RT_ICON images of one icon,
 // of which the one that best fits the requested size is loaded.
@@ -148,11 +148,6 @@ int systemIconSize() { return (32 * bt::host::Device::instance().profile().dpi +
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCWSTR lpBitmapName)
 {
     return loadBitmap(hInstance, lpBitmapName);
-}
-
-HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName)
-{
-    return loadIcon(hInstance, lpIconName, systemIconSize(), systemIconSize());
 }
 
 HANDLE LoadImage(HINSTANCE hinst, LPCWSTR lpszName, UINT uType, int cxDesired, int cyDesired, UINT fuLoad)

@@ -16,9 +16,6 @@ public:
     CEdit();
     virtual ~CEdit();
 
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
-    void LimitText(int nChars = 0);
 };
 
 class CHeaderCtrl : public CWnd
@@ -29,7 +26,6 @@ public:
     CHeaderCtrl();
     virtual ~CHeaderCtrl();
 
-    int GetItemCount() const;
     // HDM_GETITEMRECT: item nIndex's rectangle in the header's client coordinates.
     BOOL GetItemRect(int nIndex, LPRECT lpRect) const;
 };
@@ -42,30 +38,23 @@ public:
     CListCtrl();
     virtual ~CListCtrl();
 
-    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-
     // LVM_SETEXTENDEDLISTVIEWSTYLE with mask 0 (all bits); the previous style.
     DWORD SetExtendedStyle(DWORD dwNewStyle);
-    DWORD GetExtendedStyle() const;
     // The new column's index, or -1. nWidth -1 leaves the width to the control.
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
                      int nSubItem = -1);
     BOOL SetColumnWidth(int nCol, int cx);
-    int GetColumnWidth(int nCol) const;
 
     // Text only; the new item's index, or -1.
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL DeleteItem(int nItem);
-    BOOL DeleteAllItems();
     int GetItemCount() const;
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     CString GetItemText(int nItem, int nSubItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR dwData);
     DWORD_PTR GetItemData(int nItem) const;
-    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
     // The next item after nItem (-1: from the start) with the LVNI_ flags, or -1.
     int GetNextItem(int nItem, int nFlags) const;
-    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
     // nArea LVIR_BOUNDS or LVIR_LABEL, in the list's client coordinates.
     BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const;
 

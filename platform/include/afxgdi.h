@@ -23,7 +23,6 @@ public:
     HGDIOBJ m_hObject;
 
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
-    static CGdiObject* FromHandle(HGDIOBJ hObject);
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
     // Deletes the handle now; FALSE when none is held or the deletion fails.
@@ -48,7 +47,6 @@ public:
     CBrush() = default;
     // A solid brush; holds no handle when the creation fails.
     explicit CBrush(COLORREF crColor);
-    static CBrush* FromHandle(HBRUSH hBrush);
     BOOL CreateSolidBrush(COLORREF crColor);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
@@ -67,11 +65,9 @@ class CBitmap : public CGdiObject
 {
 public:
     CBitmap() = default;
-    static CBitmap* FromHandle(HBITMAP hBitmap);
     // From the program's resources.
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCTSTR lpszResourceName);
-    int GetBitmap(BITMAP* pBitMap) const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
 
@@ -81,8 +77,8 @@ class CDC : public CObject
 
 public:
     CDC();
-    // Deletes a DC it created (CreateCompatibleDC); attached window DCs are
-    // released by their owners (CPaintDC, CClientDC, CWnd::ReleaseDC).
+    // Deletes a DC still attached; window DCs are released by their owners
+    // (CPaintDC, CClientDC, CWnd::ReleaseDC), which detach them first.
     virtual ~CDC();
 
     HDC m_hDC;
@@ -92,48 +88,26 @@ public:
     static CDC* FromHandle(HDC hDC);
     BOOL Attach(HDC hDC);
     HDC Detach();
-    BOOL CreateCompatibleDC(CDC* pDC);
-    BOOL DeleteDC();
 
     // Each returns the wrapper of the object it replaced (null on failure).
-    CGdiObject* SelectObject(CGdiObject* pObject);
     CFont* SelectObject(CFont* pFont);
-    CBrush* SelectObject(CBrush* pBrush);
     CPen* SelectObject(CPen* pPen);
-    CBitmap* SelectObject(CBitmap* pBitmap);
-    CGdiObject* SelectStockObject(int nIndex);
     CFont* GetCurrentFont() const;
 
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
-    int GetDeviceCaps(int nIndex) const;
 
     COLORREF SetTextColor(COLORREF crColor);
-    COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF crColor);
-    COLORREF GetBkColor() const;
-    int SetBkMode(int nBkMode);
-    int GetBkMode() const;
 
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
     // Fills with an opaque ExtTextOut, so the background colour becomes clr.
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
-    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     CPoint MoveTo(int x, int y);
-    CPoint MoveTo(POINT point);
     BOOL LineTo(int x, int y);
-    BOOL LineTo(POINT point);
-    BOOL Rectangle(LPCRECT lpRect);
 
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
-    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
-    BOOL TextOut(int x, int y, const CString& str);
-    CSize GetTextExtent(const CString& str) const;
-    BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
-
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
-    BOOL DrawIcon(int x, int y, HICON hIcon);
 };
 
 // BeginPaint on construction, EndPaint on destruction.

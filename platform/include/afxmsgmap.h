@@ -26,9 +26,6 @@ struct CRuntimeClass
     UINT m_wSchema;
     CObject* (*m_pfnCreateObject)();  // null: no dynamic creation
     const CRuntimeClass* m_pBaseClass;
-
-    // True when this is pBaseClass or derives from it.
-    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
@@ -49,8 +46,6 @@ public:
     static const CRuntimeClass classCObject;
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject();
-
-    BOOL IsKindOf(const CRuntimeClass* pClass) const;
 
 protected:
     CObject();
@@ -149,37 +144,21 @@ protected:                                              \
 #define ON_WM_CLOSE() AFX_MSG_ENTRY_(WM_CLOSE, AFX_THIS_(p_)->OnClose())
 // void OnPaint()
 #define ON_WM_PAINT() AFX_MSG_ENTRY_(WM_PAINT, AFX_THIS_(p_)->OnPaint())
-// BOOL OnEraseBkgnd(CDC* pDC)
-#define ON_WM_ERASEBKGND() \
-    AFX_MSG_ENTRY_(WM_ERASEBKGND, *r_ = AFX_THIS_(p_)->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w_))))
 // void OnSize(UINT nType, int cx, int cy)
 #define ON_WM_SIZE() \
     AFX_MSG_ENTRY_(WM_SIZE, AFX_THIS_(p_)->OnSize(static_cast<UINT>(w_), LOWORD(l_), HIWORD(l_)))
 // void OnSetFocus(CWnd* pOldWnd)
 #define ON_WM_SETFOCUS() \
     AFX_MSG_ENTRY_(WM_SETFOCUS, AFX_THIS_(p_)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w_))))
-// void OnKillFocus(CWnd* pNewWnd)
-#define ON_WM_KILLFOCUS() \
-    AFX_MSG_ENTRY_(WM_KILLFOCUS, AFX_THIS_(p_)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w_))))
 // void OnLButtonDown(UINT nFlags, CPoint point)
 #define ON_WM_LBUTTONDOWN() \
     AFX_MSG_ENTRY_(WM_LBUTTONDOWN, AFX_THIS_(p_)->OnLButtonDown(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))))
 // void OnLButtonUp(UINT nFlags, CPoint point)
 #define ON_WM_LBUTTONUP() \
     AFX_MSG_ENTRY_(WM_LBUTTONUP, AFX_THIS_(p_)->OnLButtonUp(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))))
-// void OnLButtonDblClk(UINT nFlags, CPoint point)
-#define ON_WM_LBUTTONDBLCLK() \
-    AFX_MSG_ENTRY_(WM_LBUTTONDBLCLK, AFX_THIS_(p_)->OnLButtonDblClk(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))))
 // void OnMouseMove(UINT nFlags, CPoint point)
 #define ON_WM_MOUSEMOVE() \
     AFX_MSG_ENTRY_(WM_MOUSEMOVE, AFX_THIS_(p_)->OnMouseMove(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))))
-// void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-#define ON_WM_KEYDOWN() \
-    AFX_MSG_ENTRY_(WM_KEYDOWN, AFX_THIS_(p_)->OnKeyDown(static_cast<UINT>(w_), LOWORD(l_), HIWORD(l_)))
-// void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
-#define ON_WM_CHAR() AFX_MSG_ENTRY_(WM_CHAR, AFX_THIS_(p_)->OnChar(static_cast<UINT>(w_), LOWORD(l_), HIWORD(l_)))
-// void OnTimer(UINT_PTR nIDEvent)
-#define ON_WM_TIMER() AFX_MSG_ENTRY_(WM_TIMER, AFX_THIS_(p_)->OnTimer(static_cast<UINT_PTR>(w_)))
 // void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 #define ON_WM_INITMENUPOPUP() \
     AFX_MSG_ENTRY_(WM_INITMENUPOPUP, AFX_THIS_(p_)->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(w_)), LOWORD(l_), HIWORD(l_)))
@@ -211,12 +190,7 @@ protected:                                              \
 #define ON_NOTIFY(wNotifyCode, id, memberFxn) \
     AFX_CMD_ENTRY_(WM_NOTIFY, static_cast<WORD>(wNotifyCode), id, AFX_THIS_(p_)->memberFxn(reinterpret_cast<NMHDR*>(l_), r_))
 
-#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
-#define ON_CBN_SELENDCANCEL(id, memberFxn) ON_CONTROL(CBN_SELENDCANCEL, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
 // Command targets ------------------------------------------------------------------
 
@@ -255,12 +229,9 @@ public:
     CMenu* m_pParentMenu;
     CWnd* m_pOther;         // a window to enable instead of a menu item
     BOOL m_bEnableChanged;
-    BOOL m_bContinueRouting;
     UINT m_nIndexMax;
 
     void Enable(BOOL bOn = TRUE);
-    // From an update handler: let the route go on to later targets.
-    void ContinueRouting();
 
     // Asks pTarget's route for an update handler of m_nID. When none changed the
     // enabled state and bDisableIfNoHndler is set, enables the item exactly when a

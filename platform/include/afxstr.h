@@ -29,7 +29,6 @@ public:
 
     TCHAR GetAt(int nIndex) const;
     TCHAR operator[](int nIndex) const;
-    void SetAt(int nIndex, TCHAR ch);
     // Always terminated; valid until the string next changes.
     operator LPCTSTR() const;
 
@@ -50,18 +49,13 @@ public:
 
     // Ordinal comparison of code units: < 0, 0 or > 0.
     int Compare(LPCTSTR lpsz) const;
-    // Compares full Unicode case folds, as the registry compares names.
-    int CompareNoCase(LPCTSTR lpsz) const;
 
     // Counts and positions are clamped to the string, as the framework does.
     CString Left(int nCount) const;
-    CString Mid(int nFirst) const;
     CString Mid(int nFirst, int nCount) const;
-    CString Right(int nCount) const;
 
     // Index of the first match at or after nStart, or -1.
     int Find(TCHAR ch, int nStart = 0) const;
-    int Find(LPCTSTR lpszSub, int nStart = 0) const;
 
     // Loads string resource nID of the program's module. FALSE (and the string
     // unchanged) when there is no such string.

@@ -17,11 +17,6 @@ public:
     TYPE& ElementAt(INT_PTR nIndex) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(nIndex)); }
     TYPE operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
     TYPE& operator[](INT_PTR nIndex) { return ElementAt(nIndex); }
-    TYPE* GetData() { return reinterpret_cast<TYPE*>(BASE_CLASS::GetData()); }
 
     INT_PTR Add(TYPE newElement) { return BASE_CLASS::Add(newElement); }
-    void InsertAt(INT_PTR nIndex, TYPE newElement, INT_PTR nCount = 1)
-    {
-        BASE_CLASS::InsertAt(nIndex, newElement, nCount);
-    }
 };

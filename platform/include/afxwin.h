@@ -67,8 +67,6 @@ public:
     HMENU m_hMenu;
 
     static CMenu* FromHandle(HMENU hMenu);
-    BOOL Attach(HMENU hMenu);
-    HMENU Detach();
     operator HMENU() const { return m_hMenu; }
 
     UINT GetMenuItemCount() const;
@@ -108,8 +106,6 @@ public:
     // Attaches and routes the window's messages through this object's map; what
     // the map does not serve goes to the window's original procedure.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
-    HWND UnsubclassWindow();
 
     // PreCreateWindow, then CreateWindowEx. FALSE when the window was not made;
     // PostNcDestroy has then run (a self-deleting object is gone).
@@ -136,53 +132,31 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
-    CFont* GetFont() const;
     void SetWindowText(LPCTSTR lpszString);
-    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
-    int GetWindowTextLength() const;
 
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
-    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
     BOOL ShowWindow(int nCmdShow);
     void UpdateWindow();
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
-    void ValidateRect(LPCRECT lpRect);
     void GetClientRect(LPRECT lpRect) const;
     void GetWindowRect(LPRECT lpRect) const;
-    void ClientToScreen(LPPOINT lpPoint) const;
-    void ClientToScreen(LPRECT lpRect) const;
-    void ScreenToClient(LPPOINT lpPoint) const;
     void ScreenToClient(LPRECT lpRect) const;
     // pwndTo null: screen coordinates.
     void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
-    void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
 
     CWnd* SetFocus();
-    static CWnd* GetFocus();
     CWnd* SetCapture();
-    static CWnd* GetCapture();
-    CWnd* SetActiveWindow();
-    BOOL SetForegroundWindow();
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
-    BOOL IsWindowVisible() const;
 
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
-    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
-    CWnd* GetParent() const;
     CWnd* GetTopLevelParent() const;
-    CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-    BOOL IsChild(const CWnd* pWnd) const;
 
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
-    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
-    BOOL KillTimer(UINT_PTR nIDEvent);
 
 protected:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
@@ -192,21 +166,11 @@ protected:
     // Default handlers: each passes the message on to Default().
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
-    afx_msg void OnClose();
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnSetFocus(CWnd* pOldWnd);
-    afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     DECLARE_MESSAGE_MAP()
 
@@ -288,10 +252,8 @@ class CDialog : public CWnd
     DECLARE_DYNAMIC(CDialog)
 
 public:
-    CDialog();
     // pParentWnd null: the main window owns the dialog.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
-    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = NULL);
     virtual ~CDialog();
 
     // Builds the dialog from its template, disables the owner and pumps every
@@ -340,12 +302,8 @@ public:
     virtual ~CStatic();
 
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
-    // STM_SETIMAGE / STM_GETIMAGE with IMAGE_BITMAP; the previous bitmap.
+    // STM_SETIMAGE with IMAGE_BITMAP; the previous bitmap.
     HBITMAP SetBitmap(HBITMAP hBitmap);
-    HBITMAP GetBitmap() const;
-    // STM_SETICON / STM_GETICON; the previous icon.
-    HICON SetIcon(HICON hIcon);
-    HICON GetIcon() const;
 };
 
 class CComboBox : public CWnd
@@ -360,7 +318,6 @@ public:
 
     // Each sends the one CB_ message of its name and returns its result (CB_ERR on failure).
     int AddString(LPCTSTR lpszString);
-    int InsertString(int nIndex, LPCTSTR lpszString);
     void ResetContent();
     int GetCount() const;
     int GetCurSel() const;
@@ -369,10 +326,6 @@ public:
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemDataPtr(int nIndex, void* pData);
     void* GetItemDataPtr(int nIndex) const;
-    int GetLBTextLen(int nIndex) const;
-    void GetLBText(int nIndex, CString& rString) const;
-    void ShowDropDown(BOOL bShowIt = TRUE);
-    BOOL GetDroppedState() const;
 };
 
 class CWinApp : public CCmdTarget
@@ -405,7 +358,6 @@ public:
 
     // Names the company key for the framework's own settings; the profile name is the app name.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
-    void SetRegistryKey(UINT nIDRegistryKey);
     // Resolves the default application name once the program runs.
     void InitAppName();
 

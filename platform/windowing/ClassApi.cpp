@@ -105,25 +105,3 @@ int GetClassName(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
     return n;
 }
 
-ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
-{
-    auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    Window* w = sys.findOrFail(hWnd);
-    if (!w) {
-        return 0;
-    }
-    const WNDCLASSW& info = w->cls->info;
-    switch (nIndex) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(info.hbrBackground);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(info.hCursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(info.hIcon);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(info.hInstance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(info.cbWndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(info.cbClsExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(info.lpfnWndProc);
-    case GCL_STYLE: return info.style;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
-    }
-}
-

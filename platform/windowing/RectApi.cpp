@@ -22,11 +22,6 @@ BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc)
-{
-    return SetRect(lprc, 0, 0, 0, 0);
-}
-
 BOOL InflateRect(LPRECT lprc, int dx, int dy)
 {
     if (!lprc) {

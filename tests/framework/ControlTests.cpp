@@ -69,9 +69,6 @@ TEST_F(FrameworkControls, ComboItemsCarryTheirData)
     EXPECT_EQ(combo.SetCurSel(2), 2);
     EXPECT_EQ(combo.GetCurSel(), 2);
     EXPECT_EQ(combo.GetItemDataPtr(1), &values[1]);
-    CString strText;
-    combo.GetLBText(2, strText);
-    EXPECT_EQ(bt::test::narrow(strText), "item 2");
     combo.ResetContent();
     EXPECT_EQ(combo.GetCount(), 0);
 }

@@ -36,7 +36,7 @@ TEST(TypedPtrArray, SetSizeKeepsNullFillsAndShrinksWithoutDeleting)
         EXPECT_EQ(nullptr, array.GetAt(4));
 
         array.SetSize(1);
-        EXPECT_EQ(1, array.GetCount());
+        EXPECT_EQ(1, array.GetSize());
         EXPECT_EQ(&a, array[0]);
 
         // Growing again after a shrink must not resurrect the dropped pointers.
@@ -51,34 +51,28 @@ TEST(TypedPtrArray, SetSizeKeepsNullFillsAndShrinksWithoutDeleting)
     EXPECT_EQ(2, b.m_id);
 }
 
-TEST(TypedPtrArray, InsertRemoveAndWritableElements)
+TEST(TypedPtrArray, RemoveAndWritableElements)
 {
     int deletions = 0;
     Sentinel s[4] = {Sentinel(0, deletions), Sentinel(1, deletions), Sentinel(2, deletions),
                      Sentinel(3, deletions)};
     SentinelArray array;
     EXPECT_EQ(0, array.Add(&s[0]));
-    EXPECT_EQ(1, array.Add(&s[3]));
-    array.InsertAt(1, &s[1], 2);
+    EXPECT_EQ(1, array.Add(&s[1]));
+    EXPECT_EQ(2, array.Add(&s[1]));
+    EXPECT_EQ(3, array.Add(&s[3]));
     array.ElementAt(2) = &s[2];
     ASSERT_EQ(4, array.GetSize());
-    Sentinel** data = array.GetData();
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(i, data[i]->m_id);
+        EXPECT_EQ(i, array[i]->m_id);
     }
+    EXPECT_EQ(3, array.GetUpperBound());
 
     array.RemoveAt(1, 2);
     ASSERT_EQ(2, array.GetSize());
     EXPECT_EQ(&s[3], array[1]);
     array[1] = &s[2];
     EXPECT_EQ(&s[2], array.GetAt(1));
-
-    // Inserting past the end pads with null slots up to the new element.
-    array.InsertAt(4, &s[1]);
-    ASSERT_EQ(5, array.GetSize());
-    EXPECT_EQ(nullptr, array[2]);
-    EXPECT_EQ(nullptr, array[3]);
-    EXPECT_EQ(&s[1], array[4]);
     EXPECT_EQ(0, deletions);
 }
 

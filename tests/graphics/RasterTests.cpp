@@ -121,17 +121,14 @@ TEST(GraphicsRaster, PrimitivesFollowThePixelRules)
          "........\n"
          "........\n"
          "........\n"},
-        {"SetPixel and PatBlt DSTINVERT",
-         [](HDC dc) {
-             SetPixel(dc, 7, 5, RGB(0, 0, 0));
-             PatBlt(dc, 0, 0, 2, 2, DSTINVERT);
-         },
+        {"PatBlt DSTINVERT",
+         [](HDC dc) { PatBlt(dc, 0, 0, 2, 2, DSTINVERT); },
          "##......\n"
          "##......\n"
          "........\n"
          "........\n"
          "........\n"
-         ".......#\n"},
+         "........\n"},
         {"viewport origin moves drawing",
          [](HDC dc) {
              SetViewportOrgEx(dc, 3, 2, nullptr);

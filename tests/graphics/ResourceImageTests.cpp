@@ -1,4 +1,4 @@
-// ResourceImageTests.cpp: LoadBitmap, LoadIcon and LoadImage on the program's embedded resources.
+// ResourceImageTests.cpp: LoadBitmap and LoadImage on the program's embedded resources.
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace bt::gfx::test {
@@ -69,20 +69,18 @@ TEST(GraphicsResourceImages, IconsLoadAtTheRequestedSizeWithTransparentCorners)
         DestroyIcon(icon);
         x += size + 4;
     }
-    // LoadIcon and LR_DEFAULTSIZE take the system icon size, 32 logical pixels.
-    for (HICON standard : {LoadIcon(module, MAKEINTRESOURCE(kProgramIcon)),
-                           static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(kProgramIcon), IMAGE_ICON, 0, 0,
-                                                        LR_DEFAULTSIZE))}) {
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(standard, &info));
-        BITMAP bitmap{};
-        GetObject(info.hbmColor, sizeof(bitmap), &bitmap);
-        EXPECT_EQ(bitmap.bmWidth, 32);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        DestroyIcon(standard);
-    }
-    EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(999)), nullptr);
+    // LR_DEFAULTSIZE takes the system icon size, 32 logical pixels.
+    const HICON standard =
+        static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(kProgramIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(standard, &info));
+    BITMAP bitmap{};
+    GetObject(info.hbmColor, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(standard);
+    EXPECT_EQ(LoadImage(module, MAKEINTRESOURCE(999), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE), nullptr);
     savePictureIfAsked("resource-icons");
     DeleteObject(magenta);
 }

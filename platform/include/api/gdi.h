@@ -262,7 +262,6 @@ BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottom
 BOOL PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop);
 BOOL MoveToEx(HDC hdc, int X, int Y, LPPOINT lpPoint);
 BOOL LineTo(HDC hdc, int nXEnd, int nYEnd);
-COLORREF SetPixel(HDC hdc, int X, int Y, COLORREF crColor);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 
 BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
@@ -284,7 +283,6 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
 BOOL DestroyIcon(HICON hIcon);
 
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCWSTR lpBitmapName);
-HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName);
 HANDLE LoadImage(HINSTANCE hinst, LPCWSTR lpszName, UINT uType, int cxDesired, int cyDesired, UINT fuLoad);
 
 // Text ------------------------------------------------------------------------
@@ -308,5 +306,4 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICW lptm);
 #define GetTextExtentExPointW GetTextExtentExPoint
 #define GetTextMetricsW GetTextMetrics
 #define LoadBitmapW LoadBitmap
-#define LoadIconW LoadIcon
 #define LoadImageW LoadImage

@@ -331,17 +331,6 @@ typedef struct tagNMHDR {
 #define GWLP_ID GWL_ID
 #define GWLP_USERDATA GWL_USERDATA
 
-#define GCLP_HBRBACKGROUND (-10)
-#define GCLP_HCURSOR (-12)
-#define GCLP_HICON (-14)
-#define GCLP_HMODULE (-16)
-#define GCL_CBWNDEXTRA (-18)
-#define GCL_CBCLSEXTRA (-20)
-#define GCLP_WNDPROC (-24)
-#define GCL_STYLE (-26)
-#define GCL_HBRBACKGROUND GCLP_HBRBACKGROUND
-#define GCL_WNDPROC GCLP_WNDPROC
-
 // Positions, show commands, relations -----------------------------------------------------
 
 #define SWP_NOSIZE 0x0001
@@ -610,7 +599,6 @@ typedef struct tagNMHDR {
 ATOM RegisterClass(const WNDCLASSW* lpWndClass);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass);
 int GetClassName(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
-ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
 
 // Windows ------------------------------------------------------------------------------------------
 
@@ -740,7 +728,6 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinI
 // Rectangles ---------------------------------------------------------------------------------------------
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-BOOL SetRectEmpty(LPRECT lprc);
 BOOL InflateRect(LPRECT lprc, int dx, int dy);
 BOOL OffsetRect(LPRECT lprc, int dx, int dy);
 BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
