@@ -108,13 +108,6 @@ void Region::subtract(const PixelRect& rect)
     m_rects = std::move(next);
 }
 
-void Region::subtract(const Region& other)
-{
-    for (const PixelRect& r : other.m_rects) {
-        subtract(r);
-    }
-}
-
 void Region::intersect(const PixelRect& rect)
 {
     std::vector<PixelRect> next;

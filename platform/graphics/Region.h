@@ -24,7 +24,6 @@ public:
     void unite(const PixelRect& rect);
     void unite(const Region& other);
     void subtract(const PixelRect& rect);
-    void subtract(const Region& other);
     void intersect(const PixelRect& rect);
     void intersect(const Region& other);
     void offset(int dx, int dy);
