@@ -1,34 +1,14 @@
-// NameFolding.cpp: simple case folding through ICU, with a shortcut for ASCII, and
-// the names' stored form.
+// NameFolding.cpp: the names' comparison form (the device's simple case folding,
+// from the text module) and their stored form.
 #include "platform/registry/NameFolding.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
+#include "platform/text/CaseFolding.h"
 
 namespace bt::registry {
 
 std::u16string foldName(std::u16string_view name)
 {
-    std::u16string folded;
-    folded.reserve(name.size());
-    const auto length = static_cast<int32_t>(name.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        // An unpaired surrogate comes out as itself and folds to itself.
-        U16_NEXT(name.data(), i, length, c);
-        if (c < 0x80) {
-            folded.push_back(static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c));
-            continue;
-        }
-        const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-        if (U_IS_BMP(f)) {
-            folded.push_back(static_cast<char16_t>(f));
-        } else {
-            folded.push_back(U16_LEAD(f));
-            folded.push_back(U16_TRAIL(f));
-        }
-    }
-    return folded;
+    return text::foldCase(name);
 }
 
 std::vector<std::uint8_t> nameBytes(std::u16string_view name)

@@ -13,6 +13,10 @@ UChar32 nextFolded(std::u16string_view text, std::size_t& i)
 {
     UChar32 c = 0;
     U16_NEXT(text.data(), i, text.size(), c);
+    // Most names are ASCII: fold those without asking ICU (the registry's lookups are hot).
+    if (c < 0x80) {
+        return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    }
     return u_foldCase(c, U_FOLD_CASE_DEFAULT);
 }
 
