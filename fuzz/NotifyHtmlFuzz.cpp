@@ -7,6 +7,7 @@
 #include "fuzz/FuzzTargets.h"
 
 #include "platform/host/Device.h"
+#include "platform/host/NotificationMarkup.h"
 #include "platform/shell/notify/BubbleDocument.h"
 #include "platform/shell/notify/BubbleLayout.h"
 #include "platform/shell/notify/DesktopTwin.h"
@@ -71,9 +72,9 @@ void checkCodec(std::string_view bytes)
     if (text::utf8FromUtf16(text::utf16FromUtf8(clean)) != clean) {
         violated(kTarget, "UTF-8 to UTF-16 and back changes text that already went through once");
     }
-    const std::string escaped = notify::escapeMarkup(clean);
+    const std::string escaped = host::escapeNotificationMarkup(clean);
     if (escaped.find_first_of("<>") != std::string::npos) {
-        violated(kTarget, "escapeMarkup leaves a tag character");
+        violated(kTarget, "escapeNotificationMarkup leaves a tag character");
     }
 }
 

@@ -1,11 +1,7 @@
 # embed.cmake: writes a C++ source holding a binary file's bytes and registering
 # them as the program's resource image.
 #   cmake -DINPUT=<file.res> -DOUTPUT=<file.cpp> -P embed.cmake
-file(READ "${INPUT}" hex HEX)
-string(LENGTH "${hex}" length)
-math(EXPR size "${length} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/BytesAsCpp.cmake)
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from brewtick.rc by res/embed.cmake; do not edit.
 #include \"platform/resources/ResourceModule.h\"

@@ -5,6 +5,8 @@
 #include "platform/shell/notify/BubbleLayout.h"
 #include "platform/shell/notify/DesktopTwin.h"
 
+#include "platform/host/NotificationMarkup.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -98,7 +100,7 @@ TEST(NotifyDocument, CommandTargets)
 
 TEST(NotifyDesktopTwin, EscapesMarkup)
 {
-    EXPECT_EQ("1 &lt; 2 &amp;&amp; 3 &gt; 2", shell::notify::escapeMarkup("1 < 2 && 3 > 2"));
+    EXPECT_EQ("1 &lt; 2 &amp;&amp; 3 &gt; 2", host::escapeNotificationMarkup("1 < 2 && 3 > 2"));
 }
 
 class NotifyLayout : public testing::Test {

@@ -2,29 +2,12 @@
 // the desktop awake and raising the window.
 #include "platform/host/sdl/SdlHost.h"
 
+#include "platform/host/NotificationMarkup.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace bt::host::sdl {
-
-namespace {
-
-// A notification body is markup: a path may hold any of these.
-std::string escapedForMarkup(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out.push_back(c); break;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 SdlHost::SdlHost(uint32_t eventType)
     : m_eventType(eventType),
@@ -70,7 +53,7 @@ void SdlHost::showStoreFault(const StoreFault& fault)
     notification.key = 0;
     notification.title = fault.action == StoreFault::Action::Save ? "Brewtick could not save your presets"
                                                                   : "Brewtick could not read your presets";
-    notification.body = escapedForMarkup(fault.reason + ": " + fault.file);
+    notification.body = escapeNotificationMarkup(fault.reason + ": " + fault.file);
     // It tells of something past: it stays when the program ends at once.
     notification.keepAfterExit = true;
     showDesktopNotification(notification, nullptr);

@@ -1,11 +1,7 @@
 # embed_sound.cmake: writes a C++ source holding the default alert's bytes
 # for platform_host (SoundDefaultAlert.h declares what it defines).
 #   cmake -DINPUT=<alert.wav> -DOUTPUT=<file.cpp> -P embed_sound.cmake
-file(READ "${INPUT}" hex HEX)
-string(LENGTH "${hex}" length)
-math(EXPR size "${length} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/BytesAsCpp.cmake)
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from platform/host/sounds/alert.wav by platform/host/sounds/embed_sound.cmake; do not edit.
 #include \"platform/host/SoundDefaultAlert.h\"

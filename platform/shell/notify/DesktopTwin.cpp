@@ -3,6 +3,8 @@
 
 #include "platform/text/Encoding.h"
 
+#include "platform/host/NotificationMarkup.h"
+
 #include "platform/graphics/HandleTable.h"
 
 #include <algorithm>
@@ -28,7 +30,7 @@ host::DesktopNotification desktopTwinOf(const NotificationRecord& record, HICON 
     host::DesktopNotification out;
     out.key = record.key.hash();
     out.title = text::utf8FromUtf16(record.title);
-    out.body = escapeMarkup(text::utf8FromUtf16(record.document.plainText()));
+    out.body = host::escapeNotificationMarkup(text::utf8FromUtf16(record.document.plainText()));
     for (const Choice& choice : record.document.choices()) {
         addAction(out, choice.command, choice.label);
     }
@@ -46,20 +48,5 @@ host::DesktopNotification desktopTwinOf(const NotificationRecord& record, HICON 
 }
 
 std::optional<int> commandOfAction(const std::string& actionId) { return parseCommand(actionId); }
-
-std::string escapeMarkup(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out.push_back(c); break;
-        }
-    }
-    return out;
-}
 
 }  // namespace bt::shell::notify

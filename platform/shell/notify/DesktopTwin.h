@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace bt::shell::notify {
 
@@ -18,8 +17,5 @@ host::DesktopNotification desktopTwinOf(const NotificationRecord& record, HICON 
 
 // The command of an action id made by desktopTwinOf; none for any other id.
 std::optional<int> commandOfAction(const std::string& actionId);
-
-// &, < and > as entities, so the text shows as written in a markup body.
-std::string escapeMarkup(std::string_view text);
 
 }  // namespace bt::shell::notify
