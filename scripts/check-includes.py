@@ -24,7 +24,8 @@ INCLUDE = re.compile(r'^(\s*#\s*include\s*)([<"])([^>"]+)[>"](.*)$')
 
 def sources():
     for base, dirs, files in os.walk(ROOT):
-        dirs[:] = sorted(d for d in dirs if d != "build" and not d.startswith("."))
+        # The build folders .gitignore names (build/, build-*/ such as bench/run.sh's) hold generated sources.
+        dirs[:] = sorted(d for d in dirs if d != "build" and not d.startswith(("build-", ".")))
         for name in sorted(files):
             if name.endswith(SUFFIXES):
                 yield os.path.join(base, name)
