@@ -27,7 +27,7 @@ uint64_t earliestDeadline(const detail::Scheduler& s)
 }
 
 // Caller holds the mutex.
-void timeOutDueWaiters(detail::Scheduler& s, uint64_t now)
+void timeOutDueWaiters(detail::Scheduler& s, uint64_t now, detail::Wakeups& wakeups)
 {
     std::vector<detail::Waiter*> due;
     for (detail::Waiter* waiter : s.waiters) {
@@ -36,7 +36,7 @@ void timeOutDueWaiters(detail::Scheduler& s, uint64_t now)
         }
     }
     for (detail::Waiter* waiter : due) {
-        detail::release(s, *waiter, WaitStatus::TimedOut, 0);
+        detail::release(s, *waiter, WaitStatus::TimedOut, 0, &wakeups);
     }
 }
 
@@ -77,7 +77,10 @@ void advanceManualClock(uint64_t ms)
             break;
         }
         s.manualNow.store(next);
-        timeOutDueWaiters(s, next);
+        detail::Wakeups wakeups;
+        timeOutDueWaiters(s, next, wakeups);
+        // Made under the mutex: the woken threads do not need it to run on.
+        wakeups.flush();
         s.quiet.wait(lock, [&] { return detail::quiescent(s); });
     }
     s.manualNow.store(target);

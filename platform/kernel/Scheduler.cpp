@@ -1,6 +1,7 @@
 // Scheduler.cpp: the scheduler state, thread tracking and settle().
 #include "platform/kernel/Scheduler.h"
 
+#include "platform/kernel/Futex.h"
 #include "platform/kernel/ThreadContext.h"
 
 #include <algorithm>
@@ -27,11 +28,10 @@ Scheduler& scheduler()
     return *instance;
 }
 
-void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index)
+void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index, Wakeups* wakeups)
 {
     waiter.status = status;
     waiter.index = index;
-    waiter.released = true;
     for (Signal* signal : waiter.signals) {
         eraseAll(signal->state().waiters, &waiter);
     }
@@ -40,7 +40,31 @@ void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index)
         waiter.countedBlocked = false;
         --s.blockedThreads;
     }
-    waiter.wake.notify_one();
+    std::atomic_ref<uint32_t>(waiter.released).store(1, std::memory_order_release);
+    if (wakeups != nullptr) {
+        wakeups->add(&waiter.released);
+    }
+}
+
+void Wakeups::add(const uint32_t* word)
+{
+    if (m_count < m_first.size()) {
+        m_first[m_count++] = word;
+    } else {
+        m_more.push_back(word);
+    }
+}
+
+void Wakeups::flush()
+{
+    for (std::size_t i = 0; i < m_count; ++i) {
+        futexWake(m_first[i]);
+    }
+    for (const uint32_t* word : m_more) {
+        futexWake(word);
+    }
+    m_count = 0;
+    m_more.clear();
 }
 
 bool quiescent(const Scheduler& s)

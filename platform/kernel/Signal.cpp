@@ -1,7 +1,8 @@
 // Signal.cpp: set, pulse and reset of a waitable condition.
 //
 // Releasing happens here, under the scheduler mutex, rather than in the woken
-// thread: the waiter is runnable the moment set() returns.
+// thread: the waiter is runnable the moment set() returns, and woken just
+// after the mutex is let go.
 #include "platform/kernel/Scheduler.h"
 
 #include <cassert>
@@ -22,13 +23,13 @@ std::size_t indexIn(const detail::Waiter& waiter, const Signal* signal)
 }
 
 // Releases the waiters a set or pulse reaches; returns whether any was released.
-bool releaseWaiters(detail::Scheduler& s, Signal& signal)
+bool releaseWaiters(detail::Scheduler& s, Signal& signal, detail::Wakeups& wakeups)
 {
     auto& waiters = signal.state().waiters;
     bool any = false;
     while (!waiters.empty()) {
         detail::Waiter& waiter = *waiters.front();
-        detail::release(s, waiter, WaitStatus::Signalled, indexIn(waiter, &signal));
+        detail::release(s, waiter, WaitStatus::Signalled, indexIn(waiter, &signal), &wakeups);
         any = true;
         if (signal.state().mode == ResetMode::Auto) {
             break;
@@ -49,8 +50,9 @@ Signal::~Signal()
 void Signal::set()
 {
     detail::Scheduler& s = detail::scheduler();
+    detail::Wakeups wakeups;
     std::lock_guard lock(s.mutex);
-    const bool released = releaseWaiters(s, *this);
+    const bool released = releaseWaiters(s, *this, wakeups);
     if (m_state->mode == ResetMode::Manual || !released) {
         m_state->set = true;
     }
@@ -59,8 +61,9 @@ void Signal::set()
 void Signal::pulse()
 {
     detail::Scheduler& s = detail::scheduler();
+    detail::Wakeups wakeups;
     std::lock_guard lock(s.mutex);
-    releaseWaiters(s, *this);
+    releaseWaiters(s, *this, wakeups);
     m_state->set = false;
 }
 

@@ -1,9 +1,10 @@
 // WaitAny.cpp: the platform's one blocking call.
 //
 // A waiter that cannot consume anything at once registers on each of its
-// signals and sleeps on its own condition variable until a set, a pulse or the
-// clock releases it. Under the manual clock only advanceManualClock() times it
-// out; under the real clock it times itself out.
+// signals and sleeps on its futex word, without the mutex, until a set, a
+// pulse or the clock releases it. Under the manual clock only
+// advanceManualClock() times it out; under the real clock it times itself out.
+#include "platform/kernel/Futex.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Scheduler.h"
 
@@ -79,13 +80,18 @@ WaitOutcome waitAny(std::span<Signal* const> signals, uint32_t timeoutMs)
         }
     }
 
-    if (manual || !timed) {
-        waiter.wake.wait(lock, [&] { return waiter.released; });
-    } else {
-        while (!waiter.released) {
-            if (waiter.wake.wait_until(lock, realDeadline) == std::cv_status::timeout && !waiter.released) {
-                detail::release(s, waiter, WaitStatus::TimedOut, 0);
+    lock.unlock();
+    const std::atomic_ref<uint32_t> released(waiter.released);
+    const auto* deadline = manual || !timed ? nullptr : &realDeadline;
+    while (released.load(std::memory_order_acquire) == 0) {
+        detail::futexWait(&waiter.released, 0, deadline);
+        if (deadline != nullptr && std::chrono::steady_clock::now() >= realDeadline) {
+            // A release may have come in between: under the mutex, it is decided.
+            lock.lock();
+            if (released.load(std::memory_order_relaxed) == 0) {
+                detail::release(s, waiter, WaitStatus::TimedOut, 0, nullptr);
             }
+            lock.unlock();
         }
     }
     return {waiter.status, waiter.index};
