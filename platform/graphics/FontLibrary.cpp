@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace bt::gfx {
 
@@ -27,50 +28,23 @@ bool isSystemFaceName(std::u16string_view name)
            });
 }
 
-struct Match {
-    std::string file;
-    int index = 0;
-    int weight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-    std::u16string family;
-};
-
-bool matchFace(const LOGFONTW& lf, Match& out)
+// The face name up to its terminator (or the whole field when it has none).
+std::u16string_view faceName(const LOGFONTW& lf)
 {
-    const WCHAR* const faceEnd = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0');
-    const std::u16string_view face(lf.lfFaceName, static_cast<std::size_t>(faceEnd - lf.lfFaceName));
-    FcPattern* pattern = FcPatternCreate();
-    if (!isSystemFaceName(face)) {
-        const std::string name = text::utf8FromUtf16(face);
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (found == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    const bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
-    if (ok) {
-        out.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(found, FC_INDEX, 0, &out.index);
-        FcPatternGetInteger(found, FC_WEIGHT, 0, &out.weight);
-        FcPatternGetInteger(found, FC_SLANT, 0, &out.slant);
-        if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) {
-            out.family = text::utf16FromUtf8(reinterpret_cast<const char*>(family));
-        }
-    }
-    FcPatternDestroy(found);
-    return ok;
+    const WCHAR* const end = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0');
+    return {lf.lfFaceName, static_cast<std::size_t>(end - lf.lfFaceName)};
+}
+
+// fonts-dejavu-core's files, a dependency of the project: the handheld's face
+// drawn alike on every machine.
+constexpr const char* kPinnedFamily = "DejaVu Sans";
+constexpr const char* kPinnedFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+bool isPinnedFace(FT_Face face, bool bold)
+{
+    return face->family_name != nullptr && std::strcmp(face->family_name, kPinnedFamily) == 0 &&
+           ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0) == bold && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
 }
 
 }  // namespace
@@ -91,39 +65,99 @@ FontLibrary& FontLibrary::instance()
     return *library;
 }
 
-FontLibrary::FontLibrary() : m_freeType(std::make_shared<FreeType>()) { FcInit(); }
+FontLibrary::FontLibrary() : m_freeType(std::make_shared<FreeType>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
 std::shared_ptr<FontInstance> FontLibrary::resolve(const LOGFONTW& logfont)
 {
     std::lock_guard lock(m_mutex);
-    Match match;
-    if (m_freeType->library == nullptr || !matchFace(logfont, match)) {
+    if (m_freeType->library == nullptr) {
         return nullptr;
     }
+    const bool bold = logfont.lfWeight >= FW_SEMIBOLD;
+    if (isSystemFaceName(faceName(logfont)) && !m_pinnedRejected[bold]) {
+        if (auto instance = instanceOf(Face{kPinnedFiles[bold], 0, bold, false}, logfont, Check::PinnedFace)) {
+            return instance;
+        }
+    }
+    const std::optional<Face> face = fontconfigFace(logfont);
+    return face ? instanceOf(*face, logfont, Check::None) : nullptr;
+}
+
+std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
+{
+    if (!m_fontconfigLoaded) {
+        // Reads the system's whole font configuration: only for a face the pinned files do not give.
+        FcInit();
+        m_fontconfigLoaded = true;
+    }
+    const std::u16string_view face = faceName(lf);
+    FcPattern* pattern = FcPatternCreate();
+    if (!isSystemFaceName(face)) {
+        const std::string name = text::utf8FromUtf16(face);
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kPinnedFamily));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Face> match;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+        int index = 0;
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+        match = Face{reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_DEMIBOLD, slant != FC_SLANT_ROMAN};
+    }
+    FcPatternDestroy(found);
+    return match;
+}
+
+std::shared_ptr<FontInstance> FontLibrary::instanceOf(const Face& face, const LOGFONTW& logfont, Check check)
+{
     int synthesis = 0;
-    if (logfont.lfWeight >= FW_SEMIBOLD && match.weight < FC_WEIGHT_DEMIBOLD) {
+    if (logfont.lfWeight >= FW_SEMIBOLD && !face.bold) {
         synthesis |= static_cast<int>(Synthesis::Bold);
     }
-    if (logfont.lfItalic != 0 && match.slant == FC_SLANT_ROMAN) {
+    if (logfont.lfItalic != 0 && !face.italic) {
         synthesis |= static_cast<int>(Synthesis::Oblique);
     }
     // A zero height asks for the default: the system font's.
     const int height = logfont.lfHeight != 0 ? logfont.lfHeight : systemFontRecord().lfHeight;
-    const Key key{match.file, match.index, height, synthesis};
+    const Key key{face.file, face.index, height, synthesis};
     if (const auto it = m_instances.find(key); it != m_instances.end()) {
         return it->second;
     }
-    FT_Face face = nullptr;
+    FT_Face ftFace = nullptr;
     {
         std::lock_guard ftLock(m_freeType->mutex);
-        if (FT_New_Face(m_freeType->library, match.file.c_str(), match.index, &face) != 0) {
+        const bool opened = FT_New_Face(m_freeType->library, face.file.c_str(), face.index, &ftFace) == 0;
+        if (!opened || (check == Check::PinnedFace && !isPinnedFace(ftFace, face.bold))) {
+            if (opened) {
+                FT_Done_Face(ftFace);
+            }
+            if (check == Check::PinnedFace) {
+                m_pinnedRejected[face.bold] = true;
+            }
             return nullptr;
         }
     }
-    auto instance = std::make_shared<FontInstance>(m_freeType, face, height, static_cast<Synthesis>(synthesis),
-                                                   match.family);
+    const char* family = ftFace->family_name != nullptr ? ftFace->family_name : "";
+    auto instance = std::make_shared<FontInstance>(m_freeType, ftFace, height, static_cast<Synthesis>(synthesis),
+                                                   text::utf16FromUtf8(family));
     m_instances.emplace(key, instance);
     return instance;
 }

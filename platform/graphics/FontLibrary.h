@@ -1,18 +1,25 @@
-// FontLibrary.h: maps logical fonts to installed faces through fontconfig.
+// FontLibrary.h: maps logical fonts to installed faces.
 //
-// "Tahoma", an empty face name and the system font map to a sans face
-// (DejaVu Sans, else fontconfig's sans-serif); a face that is not installed
-// falls back the same way, so resolving never fails while any font exists.
-// Instances are made once per (file, size, synthesis) and kept.
+// "Tahoma", an empty face name and the system font are the handheld's own
+// face: DejaVu Sans from a pinned file (fonts-dejavu-core's regular and bold),
+// so every machine draws the same pixels whatever its other fonts and
+// fontconfig settings, and start-up never reads the system's font
+// configuration. When the pinned file is missing or is not that face, and for
+// every other face name, fontconfig matches (DejaVu Sans, else sans-serif); a
+// face that is not installed falls back the same way, so resolving never
+// fails while any font exists. Instances are made once per (file, size,
+// synthesis) and kept.
 #pragma once
 
 #include "platform/graphics/FontInstance.h"
 
 #include <api/gdi.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -30,9 +37,25 @@ private:
     ~FontLibrary();
     using Key = std::tuple<std::string, int, int, int>;  // file, face index, height, synthesis
 
+    struct Face {
+        std::string file;
+        int index = 0;
+        bool bold = false;    // the file's own weight and slant, before any synthesis
+        bool italic = false;
+    };
+    enum class Check { None, PinnedFace };
+
+    // Caller holds m_mutex for these.
+    std::optional<Face> fontconfigFace(const LOGFONTW& logfont);
+    // Null when the file cannot be opened, or (Check::PinnedFace) is not the
+    // pinned face; the pinned file of that weight is then not tried again.
+    std::shared_ptr<FontInstance> instanceOf(const Face& face, const LOGFONTW& logfont, Check check);
+
     std::mutex m_mutex;
     std::shared_ptr<FreeType> m_freeType;
     std::map<Key, std::shared_ptr<FontInstance>> m_instances;
+    std::array<bool, 2> m_pinnedRejected{};  // regular, bold
+    bool m_fontconfigLoaded = false;
 };
 
 }  // namespace bt::gfx

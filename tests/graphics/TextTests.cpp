@@ -3,8 +3,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace bt::gfx::test {
@@ -154,6 +159,49 @@ TEST(GraphicsText, BoldIsWiderAndUnderlineDrawsALine)
     for (HFONT f : {regular, bold, underlined}) {
         DeleteObject(f);
     }
+}
+
+// The handheld's face is drawn from its pinned file whatever the machine's
+// font configuration says; other faces still go through fontconfig. Needs a
+// process of its own (fontconfig reads its configuration once).
+TEST(GraphicsText, TheHandheldFaceIgnoresTheFontConfiguration)
+{
+    const std::string folder = ::testing::TempDir() + "fontconfig-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    // Every family asked for becomes DejaVu Serif.
+    std::ofstream(folder + "/fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+           "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<cachedir>" << folder << "/cache</cachedir>\n"
+           "<match target=\"pattern\"><edit name=\"family\" mode=\"assign_replace\" binding=\"strong\">"
+           "<string>DejaVu Serif</string></edit></match>\n</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", (folder + "/fonts.conf").c_str(), 1);
+
+    installDevice();
+    ScreenDc dc;
+    const auto drawn = [&](const char16_t* face, LONG weight) {
+        LOGFONTW lf{};
+        GetObject(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+        lf.lfHeight = 20;
+        lf.lfWeight = weight;
+        std::char_traits<char16_t>::copy(lf.lfFaceName, face, std::char_traits<char16_t>::length(face) + 1);
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, font);
+        clearScreen(dc);
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, 0, 0, u"Minutes 3:12", 12);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        return picture({0, 0, 160, 24});
+    };
+    for (const LONG weight : {FW_NORMAL, FW_BOLD}) {
+        SCOPED_TRACE(weight);
+        const std::string serif = drawn(u"DejaVu Serif", weight);
+        ASSERT_TRUE(drawn(u"DejaVu Sans", weight) == serif) << "the configuration is not in force";
+        const std::string handheld = drawn(u"Tahoma", weight);
+        EXPECT_FALSE(handheld == serif) << "the handheld's face followed the configuration:\n" << handheld;
+        EXPECT_TRUE(drawn(u"", weight) == handheld);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The opaque background shows exactly the cells DrawText laid out.
