@@ -18,6 +18,7 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     auto& sys = WindowSystem::instance();
     std::shared_ptr<SentMessage> sent;
     std::shared_ptr<ThreadQueue> mine;
+    std::shared_ptr<ThreadQueue> target;
     {
         std::lock_guard lock(sys.mutex());
         Window* w = sys.findOrFail(hwnd);
@@ -25,7 +26,7 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         if (w->threadId != kernel::currentThreadId()) {
-            auto target = sys.queueOf(w->threadId);
+            target = sys.queueOf(w->threadId);
             if (!target || target->dead) {
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return 0;
@@ -37,12 +38,14 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             sent->wParam = wParam;
             sent->lParam = lParam;
             target->sent.push_back(sent);
-            target->arrive(QS_SENDMESSAGE);
+            target->noteArrival(QS_SENDMESSAGE);
         }
     }
     if (!sent) {
         return callProc(hwnd, msg, wParam, lParam);
     }
+    // Woken outside the windowing lock, which the owner takes first thing.
+    target->wake.set();
     for (;;) {
         handleSentMessages(*mine);
         {
@@ -99,32 +102,40 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return PostThreadMessage(GetCurrentThreadId(), Msg, wParam, lParam);
     }
     auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    Window* w = sys.findOrFail(hWnd);
-    if (!w) {
-        return FALSE;
+    std::shared_ptr<ThreadQueue> queue;
+    {
+        std::lock_guard lock(sys.mutex());
+        Window* w = sys.findOrFail(hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        queue = sys.queueOf(w->threadId);
+        if (!queue || queue->dead) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        queue->posted.push_back(MSG{hWnd, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
+        queue->noteArrival(kPostedKinds);
     }
-    auto queue = sys.queueOf(w->threadId);
-    if (!queue || queue->dead) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    queue->posted.push_back(MSG{hWnd, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
-    queue->arrive(kPostedKinds);
+    queue->wake.set();
     return TRUE;
 }
 
 BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto& sys = WindowSystem::instance();
-    std::lock_guard lock(sys.mutex());
-    auto queue = idThread == kernel::currentThreadId() ? sys.currentQueue() : sys.queueOf(idThread);
-    if (!queue || queue->dead) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
+    std::shared_ptr<ThreadQueue> queue;
+    {
+        std::lock_guard lock(sys.mutex());
+        queue = idThread == kernel::currentThreadId() ? sys.currentQueue() : sys.queueOf(idThread);
+        if (!queue || queue->dead) {
+            SetLastError(ERROR_INVALID_THREAD_ID);
+            return FALSE;
+        }
+        queue->posted.push_back(MSG{nullptr, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
+        queue->noteArrival(kPostedKinds);
     }
-    queue->posted.push_back(MSG{nullptr, Msg, wParam, lParam, static_cast<DWORD>(kernel::nowMs()), {}});
-    queue->arrive(kPostedKinds);
+    queue->wake.set();
     return TRUE;
 }
 

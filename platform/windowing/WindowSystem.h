@@ -114,9 +114,12 @@ struct ThreadQueue {
     // Something of these QS_ kinds is now in the queue (mutex held).
     void arrive(DWORD kinds)
     {
-        arrived |= kinds;
+        noteArrival(kinds);
         wake.set();
     }
+    // The same without the wake, for a caller that sets wake once it has let
+    // the mutex go (the woken thread takes the mutex first thing).
+    void noteArrival(DWORD kinds) { arrived |= kinds; }
 };
 
 // The width of a window's frame: WS_BORDER alone gives a 1-pixel frame. With a
