@@ -67,12 +67,16 @@ void Canvas::fillRect(const PixelRect& rect, uint32_t rgb, RasterOp op)
         }
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* p = m_view.row(y);
-            for (int x = r.left; x < r.right; ++x) {
-                switch (op) {
-                case RasterOp::Copy: p[x] = rgb; break;
-                case RasterOp::Invert: p[x] = ~p[x] & 0xFFFFFFu; break;
-                case RasterOp::XorColor: p[x] = (p[x] ^ rgb) & 0xFFFFFFu; break;
-                }
+            switch (op) {
+            case RasterOp::Copy:
+                std::fill(p + r.left, p + r.right, rgb);
+                break;
+            case RasterOp::Invert:
+                std::for_each(p + r.left, p + r.right, [](uint32_t& q) { q = ~q & 0xFFFFFFu; });
+                break;
+            case RasterOp::XorColor:
+                std::for_each(p + r.left, p + r.right, [rgb](uint32_t& q) { q = (q ^ rgb) & 0xFFFFFFu; });
+                break;
             }
         }
         touch(r);
