@@ -1,8 +1,11 @@
-// DeviceWindow.cpp: copies framebuffer rectangles into the window's surface.
+// DeviceWindow.cpp: copies framebuffer rectangles into the window, through
+// the direct presenter or else SDL's window surface.
 //
-// The window surface keeps its contents between updates, so only changed
+// Either keeps the window's contents between updates, so only changed
 // rectangles are copied and pushed to the desktop.
 #include "platform/host/sdl/DeviceWindow.h"
+
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <mutex>
@@ -36,6 +39,13 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
         }
     }
     std::unique_ptr<DeviceWindow> result(new DeviceWindow(window, scale));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        // Where this fails, the SDL thread presents instead; both look the same.
+        std::string why;
+        result->m_presenter = X11Presenter::open(static_cast<uint32_t>(info.info.x11.window), scale, width, height, &why);
+    }
     result->showAll(screen);
     return result;
 }
@@ -47,7 +57,16 @@ DeviceWindow::~DeviceWindow()
     }
 }
 
-void DeviceWindow::show(const Framebuffer& screen, const PixelRect& requested)
+void DeviceWindow::show(const Framebuffer& screen, const PixelRect& rect)
+{
+    if (m_presenter) {
+        m_presenter->show(screen, rect);
+    } else {
+        showOnSurface(screen, rect);
+    }
+}
+
+void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& requested)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr) {
@@ -68,14 +87,25 @@ void DeviceWindow::show(const Framebuffer& screen, const PixelRect& requested)
             SDL_LockSurface(surface);
         }
         auto* base = static_cast<uint8_t*>(surface->pixels);
-        const int bytes = surface->format->BytesPerPixel;
+        const SDL_PixelFormat* format = surface->format;
+        // The usual window format is the framebuffer's own 0x00RRGGBB: copy words.
+        const bool sameFormat = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+                                format->Bmask == 0xFF;
+        const int bytes = format->BytesPerPixel;
         for (int y = rect.top; y < rect.bottom; ++y) {
             const uint32_t* source = screen.row(y);
             for (int dy = 0; dy < m_scale; ++dy) {
                 uint8_t* target = base + static_cast<std::ptrdiff_t>(y * m_scale + dy) * surface->pitch;
+                if (sameFormat) {
+                    auto* words = reinterpret_cast<uint32_t*>(target);
+                    for (int x = rect.left; x < rect.right; ++x) {
+                        std::fill_n(words + x * m_scale, m_scale, source[x]);
+                    }
+                    continue;
+                }
                 for (int x = rect.left; x < rect.right; ++x) {
                     const uint32_t p = source[x];
-                    const uint32_t mapped = SDL_MapRGB(surface->format, static_cast<uint8_t>(p >> 16),
+                    const uint32_t mapped = SDL_MapRGB(format, static_cast<uint8_t>(p >> 16),
                                                        static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
                     for (int dx = 0; dx < m_scale; ++dx) {
                         SDL_memcpy(target + static_cast<std::ptrdiff_t>(x * m_scale + dx) * bytes, &mapped, bytes);

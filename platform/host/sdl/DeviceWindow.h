@@ -1,9 +1,11 @@
 // DeviceWindow.h: the desktop window that shows the device screen, scaled by
-// a whole factor with nearest-neighbour pixels. SDL thread only.
+// a whole factor with nearest-neighbour pixels. SDL thread only, but for its
+// direct presenter, which any thread may use.
 #pragma once
 
 #include "platform/host/Framebuffer.h"
 #include "platform/host/sdl/RunProgram.h"
+#include "platform/host/sdl/X11Presenter.h"
 
 #include <SDL.h>
 
@@ -25,6 +27,9 @@ public:
     int scale() const { return m_scale; }
     uint32_t id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdlWindow() const { return m_window; }
+    // Shows rectangles on the thread that drew them; null when only the SDL
+    // thread can show them (not X11, or no shared memory with the server).
+    X11Presenter* directPresenter() const { return m_presenter.get(); }
 
     // Copies rect of the screen into the window and shows it.
     void show(const Framebuffer& screen, const PixelRect& rect);
@@ -44,8 +49,11 @@ public:
 
 private:
     DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale) {}
+    void showOnSurface(const Framebuffer& screen, const PixelRect& rect);
+
     SDL_Window* m_window;
     int m_scale;
+    std::unique_ptr<X11Presenter> m_presenter;
 };
 
 // The largest whole factor at which a width x height screen fits the desktop; at least 1.

@@ -184,6 +184,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
         SDL_Quit();
         return kNoDisplayExit;
     }
+    host.setDirectPresenter(window->directPresenter());
     signals.listen([&host](int) { host.post(HostEvent::Quit); });
     ProgramThread program(std::move(programThreadMain), [&host] { host.post(HostEvent::ProgramEnded); });
     X11Watch::install(window->sdlWindow(),

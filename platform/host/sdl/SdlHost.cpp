@@ -1,4 +1,5 @@
-// SdlHost.cpp: hands present and resize requests to the SDL thread.
+// SdlHost.cpp: presents directly or through the SDL thread, and hands resize
+// requests to the SDL thread.
 #include "platform/host/sdl/SdlHost.h"
 
 #include <SDL.h>
@@ -12,6 +13,14 @@ namespace bt::host::sdl {
 void SdlHost::present(const PixelRect& rect)
 {
     if (rect.empty()) {
+        return;
+    }
+    if (m_direct != nullptr) {
+        // Held while presenting, so shutDown() waits for a present in progress.
+        std::shared_lock lock(m_openMutex);
+        if (m_open) {
+            m_direct->show(Device::instance().screen(), rect);
+        }
         return;
     }
     {

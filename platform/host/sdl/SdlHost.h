@@ -1,8 +1,10 @@
 // SdlHost.h: the host services of the desktop window, callable from any thread.
 //
-// It never touches SDL video itself: present() and screenResized() hand their
-// work to the SDL thread as user events (presents coalesce into one pending
-// rectangle), and the event loop on that thread does the drawing. Sound,
+// It never touches SDL video itself. present() shows the rectangle at once
+// through the window's direct presenter when there is one (no other thread
+// wakes for it); otherwise it and screenResized() hand their work to the SDL
+// thread as user events (presents coalesce into one pending rectangle), and
+// the event loop on that thread does the drawing. Sound,
 // desktop notifications and keeping the desktop awake have threads of their
 // own (SdlHostServices.cpp), started when first used.
 #pragma once
@@ -11,6 +13,7 @@
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/SdlAudio.h"
+#include "platform/host/sdl/X11Presenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +45,9 @@ public:
     // in front from this call on.
     void raiseDevice() override;
 
+    // Presents go straight to presenter from now on. Call before the program
+    // starts; the presenter must outlive shutDown().
+    void setDirectPresenter(X11Presenter* presenter) { m_direct = presenter; }
     // The event loop's side: the rectangle gathered since the last call.
     std::optional<PixelRect> takePending();
     // Pushes a host event to the SDL thread (false when SDL has gone).
@@ -60,6 +66,7 @@ private:
     std::shared_mutex m_openMutex;
     bool m_open = true;
     int m_wakeFd = -1;  // an eventfd
+    X11Presenter* m_direct = nullptr;
     std::mutex m_mutex;
     PixelRect m_pending;
     bool m_presentQueued = false;

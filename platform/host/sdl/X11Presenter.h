@@ -1,0 +1,54 @@
+// X11Presenter.h: shows framebuffer rectangles in the device window straight
+// from the thread that drew them, over an X connection of its own.
+//
+// A present is a copy into shared memory and one small MIT-SHM request, with
+// no reply and no event asked for: neither the caller nor the SDL thread nor
+// the X server wakes again for it. SDL's own connection is left to its thread
+// (xcb would read that thread's events off its socket). Used when the window
+// is on X11 and the server shares memory with this process (the usual local
+// desktop); otherwise the SDL thread presents through SDL's window surface.
+#pragma once
+
+#include "platform/host/Framebuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct xcb_connection_t;
+
+namespace bt::host::sdl {
+
+class X11Presenter {
+public:
+    // For the X window xWindow showing a screen of at most maxWidth x maxHeight
+    // pixels (either orientation) at scale. Empty, with the reason in *why,
+    // when this display or window cannot be drawn this way.
+    static std::unique_ptr<X11Presenter> open(uint32_t xWindow, int scale, int maxWidth, int maxHeight,
+                                              std::string* why);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Copies rect of the screen, clipped to it, into the window. Any thread;
+    // takes the screen's lock. After the connection has failed it does nothing.
+    void show(const Framebuffer& screen, const PixelRect& rect);
+
+private:
+    struct Setup;
+    X11Presenter(xcb_connection_t* connection, const Setup& setup);
+
+    std::mutex m_mutex;  // one present at a time: the shared image and the connection
+    xcb_connection_t* m_connection;
+    uint32_t m_window;
+    uint32_t m_gc;
+    uint32_t m_segment;
+    uint8_t m_depth;
+    int m_scale;
+    int m_side;  // the shared image is m_side x m_side pixels: the window in either orientation
+    uint32_t* m_pixels;
+    std::size_t m_bytes;
+};
+
+}  // namespace bt::host::sdl
