@@ -1,10 +1,19 @@
 // FontLibrary.cpp: fontconfig matching and FreeType face loading.
+//
+// Every instance of a file shares one read-only mapping of it, read as
+// needed (no read-ahead around each touch): the faces of a file cost the pages
+// of its tables and glyphs in use, once.
 #include "platform/graphics/FontLibrary.h"
 
 #include "platform/graphics/HandleTable.h"
 
 #include "platform/text/CaseFolding.h"
 #include "platform/text/Encoding.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -85,6 +94,30 @@ std::shared_ptr<FontInstance> FontLibrary::resolve(const LOGFONTW& logfont)
     return face ? instanceOf(*face, logfont, Check::None) : nullptr;
 }
 
+const FontLibrary::MappedFile* FontLibrary::mapped(const std::string& path)
+{
+    if (const auto it = m_files.find(path); it != m_files.end()) {
+        return &it->second;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    void* bytes = MAP_FAILED;
+    if (fstat(fd, &status) == 0 && status.st_size > 0) {
+        bytes = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    }
+    close(fd);
+    if (bytes == MAP_FAILED) {
+        return nullptr;
+    }
+    madvise(bytes, static_cast<std::size_t>(status.st_size), MADV_RANDOM);
+    // Kept for the life of the process, as the faces that point into it are.
+    const MappedFile file{static_cast<const unsigned char*>(bytes), static_cast<long>(status.st_size)};
+    return &m_files.emplace(path, file).first->second;
+}
+
 std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
 {
     if (!m_fontconfigLoaded) {
@@ -144,7 +177,11 @@ std::shared_ptr<FontInstance> FontLibrary::instanceOf(const Face& face, const LO
     FT_Face ftFace = nullptr;
     {
         std::lock_guard ftLock(m_freeType->mutex);
-        const bool opened = FT_New_Face(m_freeType->library, face.file.c_str(), face.index, &ftFace) == 0;
+        const MappedFile* file = mapped(face.file);
+        const bool opened =
+            file != nullptr
+                ? FT_New_Memory_Face(m_freeType->library, file->bytes, file->size, face.index, &ftFace) == 0
+                : FT_New_Face(m_freeType->library, face.file.c_str(), face.index, &ftFace) == 0;
         if (!opened || (check == Check::PinnedFace && !isPinnedFace(ftFace, face.bold))) {
             if (opened) {
                 FT_Done_Face(ftFace);

@@ -44,9 +44,15 @@ private:
         bool italic = false;
     };
     enum class Check { None, PinnedFace };
+    struct MappedFile {
+        const unsigned char* bytes;
+        long size;
+    };
 
     // Caller holds m_mutex for these.
     std::optional<Face> fontconfigFace(const LOGFONTW& logfont);
+    // The file mapped once for every face of it; null when it cannot be (FreeType then reads it itself).
+    const MappedFile* mapped(const std::string& path);
     // Null when the file cannot be opened, or (Check::PinnedFace) is not the
     // pinned face; the pinned file of that weight is then not tried again.
     std::shared_ptr<FontInstance> instanceOf(const Face& face, const LOGFONTW& logfont, Check check);
@@ -54,6 +60,7 @@ private:
     std::mutex m_mutex;
     std::shared_ptr<FreeType> m_freeType;
     std::map<Key, std::shared_ptr<FontInstance>> m_instances;
+    std::map<std::string, MappedFile> m_files;
     std::array<bool, 2> m_pinnedRejected{};  // regular, bold
     bool m_fontconfigLoaded = false;
 };
