@@ -24,7 +24,7 @@ struct X11Presenter::Setup {
     uint32_t window = 0;
     uint8_t depth = 0;
     int scale = 1;
-    int side = 0;
+    std::size_t capacity = 0;  // pixels
     uint32_t gc = 0;
     uint32_t segment = 0;
     uint32_t* pixels = nullptr;
@@ -122,14 +122,15 @@ std::unique_ptr<X11Presenter> X11Presenter::open(uint32_t xWindow, int scale, in
     }
     setup.window = xWindow;
     setup.scale = std::max(scale, 1);
-    setup.side = std::max(maxWidth, maxHeight) * setup.scale;
+    // A turn swaps width and height: the same number of pixels, laid out anew.
+    setup.capacity = static_cast<std::size_t>(std::max(maxWidth, 0)) * std::max(maxHeight, 0) * setup.scale * setup.scale;
     if (std::string reason = inspect(c, xWindow, &setup.depth); !reason.empty()) {
         return fail(reason);
     }
-    if (setup.side <= 0 || setup.side > 0xFFFF) {
-        return fail("the window is too large for one shared image");
+    if (setup.capacity == 0 || std::max(maxWidth, maxHeight) * setup.scale > 0xFFFF) {
+        return fail("the window does not fit one shared image");
     }
-    setup.bytes = static_cast<std::size_t>(setup.side) * setup.side * sizeof(uint32_t);
+    setup.bytes = setup.capacity * sizeof(uint32_t);
     const int fd = memfd_create("brewtick-screen", MFD_CLOEXEC);
     void* pixels = MAP_FAILED;
     if (fd >= 0 && ftruncate(fd, static_cast<off_t>(setup.bytes)) == 0) {
@@ -162,7 +163,7 @@ std::unique_ptr<X11Presenter> X11Presenter::open(uint32_t xWindow, int scale, in
 
 X11Presenter::X11Presenter(xcb_connection_t* connection, const Setup& setup)
     : m_connection(connection), m_window(setup.window), m_gc(setup.gc), m_segment(setup.segment),
-      m_depth(setup.depth), m_scale(setup.scale), m_side(setup.side), m_pixels(setup.pixels), m_bytes(setup.bytes)
+      m_depth(setup.depth), m_scale(setup.scale), m_capacity(setup.capacity), m_pixels(setup.pixels), m_bytes(setup.bytes)
 {
 }
 
@@ -183,18 +184,21 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested)
         return;
     }
     PixelRect rect;
+    int stride = 0;  // the shared image is the window: the screen's current size, scaled
+    int rows = 0;
     {
         std::lock_guard screenLock(screen.mutex());
-        const int limit = m_side / m_scale;
-        rect = {std::max(requested.left, 0), std::max(requested.top, 0),
-                std::min({requested.right, screen.width(), limit}), std::min({requested.bottom, screen.height(), limit})};
-        if (rect.empty()) {
+        stride = screen.width() * m_scale;
+        rows = screen.height() * m_scale;
+        rect = {std::max(requested.left, 0), std::max(requested.top, 0), std::min(requested.right, screen.width()),
+                std::min(requested.bottom, screen.height())};
+        if (rect.empty() || static_cast<std::size_t>(stride) * rows > m_capacity) {
             return;
         }
         const int width = rect.right - rect.left;
         for (int y = rect.top; y < rect.bottom; ++y) {
             const uint32_t* source = screen.row(y) + rect.left;
-            uint32_t* target = m_pixels + static_cast<std::size_t>(y) * m_scale * m_side + rect.left * m_scale;
+            uint32_t* target = m_pixels + static_cast<std::size_t>(y) * m_scale * stride + rect.left * m_scale;
             if (m_scale == 1) {
                 std::memcpy(target, source, static_cast<std::size_t>(width) * sizeof(uint32_t));
                 continue;
@@ -211,7 +215,7 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested)
                 }
             }
             for (int dy = 1; dy < m_scale; ++dy) {
-                std::memcpy(target + static_cast<std::size_t>(dy) * m_side, target,
+                std::memcpy(target + static_cast<std::size_t>(dy) * stride, target,
                             static_cast<std::size_t>(width) * m_scale * sizeof(uint32_t));
             }
         }
@@ -220,9 +224,9 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested)
     const auto y = static_cast<uint16_t>(rect.top * m_scale);
     const auto w = static_cast<uint16_t>((rect.right - rect.left) * m_scale);
     const auto h = static_cast<uint16_t>((rect.bottom - rect.top) * m_scale);
-    const auto side = static_cast<uint16_t>(m_side);
-    xcb_shm_put_image(m_connection, m_window, m_gc, side, side, x, y, w, h, static_cast<int16_t>(x),
-                      static_cast<int16_t>(y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+    xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<uint16_t>(stride), static_cast<uint16_t>(rows), x, y,
+                      w, h, static_cast<int16_t>(x), static_cast<int16_t>(y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                      m_segment, 0);
     xcb_flush(m_connection);
     // Errors (the window destroyed from outside) are of no use here; drop what has already come in.
     while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection)) {

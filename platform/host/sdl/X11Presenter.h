@@ -22,8 +22,8 @@ namespace bt::host::sdl {
 
 class X11Presenter {
 public:
-    // For the X window xWindow showing a screen of at most maxWidth x maxHeight
-    // pixels (either orientation) at scale. Empty, with the reason in *why,
+    // For the X window xWindow showing a screen of maxWidth x maxHeight pixels
+    // (or maxHeight x maxWidth, turned) at scale. Empty, with the reason in *why,
     // when this display or window cannot be drawn this way.
     static std::unique_ptr<X11Presenter> open(uint32_t xWindow, int scale, int maxWidth, int maxHeight,
                                               std::string* why);
@@ -46,7 +46,7 @@ private:
     uint32_t m_segment;
     uint8_t m_depth;
     int m_scale;
-    int m_side;  // the shared image is m_side x m_side pixels: the window in either orientation
+    std::size_t m_capacity;  // pixels: the window, in either orientation
     uint32_t* m_pixels;
     std::size_t m_bytes;
 };
