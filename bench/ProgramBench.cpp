@@ -5,6 +5,8 @@
 //   program_bench drift M              runs an M-minute countdown on the real clock: overrun per tick
 //   program_bench callgrind N          manual clock; N ticks, N label and N full repaints, each
 //                                      dumped as its own callgrind part
+//   program_bench seed NAME MINUTES    stores one preset (for a windowed run on the same
+//                                      data folder) and exits
 //
 // Every mode but callgrind runs on the real clock. Figures go to stdout as key=value lines.
 #include "bench/BenchHost.h"
@@ -252,6 +254,12 @@ int main(int argc, char** argv)
     if (mode == "callgrind" && argc == 3) {
         runCallgrind(number(argv[2]));
     }
-    std::fprintf(stderr, "usage: program_bench startup | span idle|countdown SECONDS | drift MINUTES | callgrind N\n");
+    if (mode == "seed" && argc == 4) {
+        const std::string name = argv[2];
+        seedPreset(std::u16string(name.begin(), name.end()).c_str(), static_cast<DWORD>(number(argv[3])));
+        finish();
+    }
+    std::fprintf(stderr, "usage: program_bench startup | span idle|countdown SECONDS | drift MINUTES | callgrind N | "
+                         "seed NAME MINUTES\n");
     return 2;
 }

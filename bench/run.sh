@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # run.sh: builds the bench programs (RelWithDebInfo) and measures Brewtick with public
-# tools, each figure next to its reference from the same run, printed as one table.
+# tools, each figure next to its reference and next to the best peer timer, KTeaTime
+# (Debian's kteatime, in a system tray on the same kind of private Xvfb display), from
+# the same run, printed as one table.
 #
-#   bench/run.sh            full run: 60-second spans, a 4-minute countdown (about 7 minutes)
-#   bench/run.sh --quick    10-second spans scaled to a minute, a 1-minute countdown
+#   bench/run.sh            full run: 60-second spans, 4-minute teas (about 10 minutes)
+#   bench/run.sh --quick    10-second spans scaled to a minute, 1-minute teas
 #
-# Needs hyperfine, valgrind, Xvfb, xdotool, sqlite3 and /usr/bin/time (Debian package "time").
+# Installs what it needs through scripts/setup-debian.sh (hyperfine, valgrind, sqlite3,
+# time, kteatime and the XCB headers for the display tools); kteatime pulls KDE
+# libraries, so nothing but this script asks for it.
 # BREWTICK_BENCH_BUILD overrides the build folder (default: build-bench).
 set -euo pipefail
 
@@ -16,13 +20,13 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BREWTICK_BENCH_BUILD:-$root/build-bench}
 if ((quick)); then
-    span=10 minutes=1 runs=10 cgTicks=20
+    span=10 minutes=1 runs=10 cgTicks=20 watchRuns=5
 else
-    span=60 minutes=4 runs=30 cgTicks=60
+    span=60 minutes=4 runs=30 cgTicks=60 watchRuns=20
 fi
 
-"$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3
-for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3; do
+"$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3 kteatime libxcb-damage0-dev libxcb-xtest0-dev
+for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3 kteatime; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 1; }
 done
 
@@ -41,10 +45,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One private X server per window, so clicks cannot land on another window.
+# One private X server per program, so clicks cannot land on another window and
+# each server's CPU is that program's.
 startDisplay() {  # name -> sets display_<name> and xvfb_<name> (its pid)
     local fdFile=$work/display-$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdFile" 2>"$work/xvfb-$1.log" &
+    # -noreset: a server left without clients between two runs would reset meanwhile.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdFile" 2>"$work/xvfb-$1.log" &
     pids+=($!)
     printf -v "xvfb_$1" '%s' "$!"
     for _ in $(seq 100); do
@@ -52,6 +58,20 @@ startDisplay() {  # name -> sets display_<name> and xvfb_<name> (its pid)
         sleep 0.1
     done
     printf -v "display_$1" ':%s' "$(tr -d '\n' <"$fdFile")"
+}
+
+# A tray on the display, for KTeaTime's icon.
+startTray() {  # display
+    DISPLAY=$1 "$bin/x_tray" &
+    pids+=($!)
+    sleep 0.3
+}
+
+# KTeaTime with a home and runtime folder of its own.
+kteatimeEnv() {  # name -> prints env assignments
+    mkdir -p "$work/kt-$1/home" "$work/kt-$1/run"
+    chmod 700 "$work/kt-$1/run"
+    echo "HOME=$work/kt-$1/home XDG_RUNTIME_DIR=$work/kt-$1/run"
 }
 
 # CPU nanoseconds and context switches of a process, summed over its threads.
@@ -64,6 +84,16 @@ sample() {  # pid
         involuntary=$((involuntary + $(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$task/status")))
     done
     echo "$ns $voluntary $involuntary"
+}
+
+# The same per thread, one line each: tid cpu-ns voluntary involuntary.
+sampleThreads() {  # pid
+    local task run
+    for task in /proc/"$1"/task/*; do
+        read -r run _ <"$task/schedstat" || continue
+        echo "${task##*/} $run $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")" \
+            "$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$task/status")"
+    done
 }
 
 # The child a /usr/bin/time wrapper started.
@@ -79,48 +109,106 @@ childOf() {
 
 export SDL_AUDIODRIVER=dummy BREWTICK_SCALE=2
 unset WAYLAND_DISPLAY
-# No session bus: without one, D-Bus would start its own for every window.
+# No session bus for anyone: without one, D-Bus would start its own for every window.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+# The left soft key at device (60, 307), scaled by 2.
+startKey=121,615
 
 cut -d' ' -f1-3 /proc/loadavg >"$work/load-start"
-echo "run.sh: start-up (hyperfine, $runs runs each)" >&2
+echo "run.sh: start-up (hyperfine, $runs runs each; x_watch, $watchRuns runs each)" >&2
 startDisplay startup
 mkdir -p "$work/home-startup"
 BREWTICK_DATA_HOME=$work/home-startup DISPLAY=$display_startup \
     hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$work/startup.json" \
     -n true true -n headless "$bin/program_bench startup" \
     -n empty_window "$bin/empty_window" -n window "$bin/window_first_frame" >/dev/null
+BREWTICK_DATA_HOME=$work/home-startup DISPLAY=$display_startup \
+    "$bin/x_watch" startup "$watchRuns" "$brewtick" >"$work/watch-brewtick.out"
+DISPLAY=$display_startup "$bin/x_watch" startup "$watchRuns" "$bin/empty_window" >"$work/watch-empty.out"
+startTray "$display_startup"
+env $(kteatimeEnv startup) DISPLAY=$display_startup \
+    "$bin/x_watch" startup "$watchRuns" kteatime >"$work/watch-kteatime.out"
 
-# A windowed brewtick for the span: its figures and its peak memory.
-windowSpan() {  # name countdown(0/1)
-    local name=$1 display home=$work/home-$1
+# A program in a window for the span: CPU and switches (all threads and each),
+# its X server's CPU, its memory three seconds in and at its peak.
+windowSpan() {  # name countdown(0/1) tray(0/1) command...
+    local name=$1 countdown=$2 tray=$3 display
+    shift 3
     startDisplay "$name"
     display=display_$name
-    mkdir -p "$home"
-    BREWTICK_DATA_HOME=$home DISPLAY=${!display} \
-        /usr/bin/time -f %M -o "$work/$name.rss" "$brewtick" >/dev/null 2>"$work/$name.err" &
+    if ((tray)); then
+        startTray "${!display}"
+    fi
+    mkdir -p "$work/home-$name"
+    BREWTICK_DATA_HOME=$work/home-$name DISPLAY=${!display} \
+        /usr/bin/time -f %M -o "$work/$name.rss" "$@" >/dev/null 2>"$work/$name.err" &
     local timePid=$! pid
     pid=$(childOf "$timePid")
     local window
     window=$(DISPLAY=${!display} timeout 20 xdotool search --sync --pid "$pid" 2>/dev/null | head -1)
     sleep 3
-    if (($2)); then
-        # The left soft key at device (60, 307), scaled by 2.
-        DISPLAY=${!display} xdotool mousemove --window "$window" 121 615 click 1
-        sleep 0.5
+    awk '/^VmHWM/ {print $2}' /proc/"$pid"/status >"$work/$name.rss-start"
+    # KTeaTime counts from its command line; the others count from a tap.
+    if ((countdown && !tray)); then
+        DISPLAY=${!display} xdotool mousemove --window "$window" "${startKey%,*}" "${startKey#*,}" click 1
     fi
-    local before after
+    sleep 0.5
+    local xvfb=xvfb_$name before after xBefore xAfter
     before=$(sample "$pid")
+    sampleThreads "$pid" >"$work/$name.threads-before"
+    read -r xBefore _ <"/proc/${!xvfb}/schedstat"
     sleep "$span"
     after=$(sample "$pid")
+    sampleThreads "$pid" >"$work/$name.threads-after"
+    read -r xAfter _ <"/proc/${!xvfb}/schedstat"
     echo "$before $after" >"$work/$name.span"
+    echo "$xBefore $xAfter" >"$work/$name.xspan"
+    echo "$pid" >"$work/$name.pid"
+    if [[ $name == window_idle ]]; then
+        presetsCycles "${!display}" "$window" "$pid" >"$work/presets-rss.out"
+    fi
     kill -TERM "$pid"
     wait "$timePid" || true
+    kill "${!xvfb}"
+}
+
+# Resident memory after one Presets open/close, and after ten more (keys: Menu,
+# Presets..., then Escape).
+presetsCycles() {  # display window pid
+    local cycle
+    cycleOnce() {
+        DISPLAY=$1 xdotool windowfocus "$2" key F2 Down Return
+        sleep 0.4
+        DISPLAY=$1 xdotool key Escape
+        sleep 0.4
+    }
+    cycleOnce "$1" "$2"
+    echo "first=$(awk '/^VmRSS/ {print $2}' /proc/"$3"/status)"
+    for cycle in $(seq 10); do
+        cycleOnce "$1" "$2"
+    done
+    echo "after10=$(awk '/^VmRSS/ {print $2}' /proc/"$3"/status)"
+}
+
+# How late the window shows the tea ready after a tea of the given minutes.
+readyRun() {  # name command...
+    local name=$1 display
+    shift
+    startDisplay "$name"
+    display=display_$name
+    if [[ $1 == kteatime ]]; then
+        startTray "${!display}"
+        env $(kteatimeEnv "$name") DISPLAY=${!display} \
+            "$bin/x_watch" ready $((minutes * 60)) "$@" >"$work/$name.out" 2>"$work/$name.err"
+    else
+        BREWTICK_DATA_HOME=$work/home-$name DISPLAY=${!display} \
+            "$bin/x_watch" ready $((minutes * 60)) --click "$startKey" "$@" >"$work/$name.out" 2>"$work/$name.err"
+    fi
     local xvfb=xvfb_$name
     kill "${!xvfb}"
 }
 
-echo "run.sh: ${span}-second spans and a ${minutes}-minute countdown, side by side" >&2
+echo "run.sh: ${span}-second spans and ${minutes}-minute teas, side by side" >&2
 sleep $((span + 30)) &
 sleepPid=$!
 pids+=("$sleepPid")
@@ -137,13 +225,27 @@ for mode in idle countdown; do
         "$bin/program_bench" span "$mode" "$span" >"$work/headless-$mode.out" &
     spanJobs+=($!)
 done
-windowSpan window_idle 0 &
+windowSpan window_idle 0 0 "$brewtick" &
 spanJobs+=($!)
-windowSpan window_countdown 1 &
+windowSpan window_countdown 1 0 "$brewtick" &
 spanJobs+=($!)
-mkdir -p "$work/home-drift"
+windowSpan floor 0 0 "$bin/sdl_floor" &
+spanJobs+=($!)
+windowSpan kteatime_idle 0 1 env $(kteatimeEnv idle) kteatime &
+spanJobs+=($!)
+windowSpan kteatime_countdown 1 1 env $(kteatimeEnv countdown) kteatime -t 3600 &
+spanJobs+=($!)
+mkdir -p "$work/home-drift" "$work/home-ready_brewtick"
 BREWTICK_DATA_HOME=$work/home-drift "$bin/program_bench" drift "$minutes" >"$work/drift.out" &
-driftJob=$!
+longJobs=($!)
+# The default preset is a 4-minute tea; a shorter one is stored for a quick run.
+if ((minutes != 4)); then
+    BREWTICK_DATA_HOME=$work/home-ready_brewtick "$bin/program_bench" seed Bench "$minutes"
+fi
+readyRun ready_brewtick "$brewtick" &
+longJobs+=($!)
+readyRun ready_kteatime kteatime -t $((minutes * 60)) &
+longJobs+=($!)
 wait "${spanJobs[@]}"
 /usr/bin/time -f %M -o "$work/true.rss" true
 DISPLAY=$display_startup /usr/bin/time -f %M -o "$work/empty_window.rss" "$bin/empty_window"
@@ -155,7 +257,7 @@ for run in 1 2; do
         "$bin/program_bench" callgrind "$cgTicks" >"$work/cg$run.txt" 2>"$work/cg$run.log" &
     cgJobs+=($!)
 done
-wait "${cgJobs[@]}" "$driftJob"
+wait "${cgJobs[@]}" "${longJobs[@]}"
 mkdir -p "$work/home-presets"
 BREWTICK_DATA_HOME=$work/home-presets "$bin/presets_bench" --benchmark_out="$work/presets.json" \
     --benchmark_out_format=json >/dev/null 2>"$work/presets.log"
@@ -164,4 +266,4 @@ hyperfine -N --style none --warmup 2 --runs 10 --export-json "$work/scan.json" \
     "sqlite3 $work/home-presets/registry.db 'SELECT name, type, data FROM vals ORDER BY id'" >/dev/null
 
 cut -d' ' -f1-3 /proc/loadavg >"$work/load-end"
-python3 "$root/bench/table.py" "$work" "$span" "$cgTicks" "$quick"
+python3 "$root/bench/table.py" "$work" "$span" "$cgTicks" "$quick" "$minutes"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""table.py: turns the files bench/run.sh gathered into its one table (Markdown).
+"""table.py: turns the files bench/run.sh gathered into its tables (Markdown).
 
-Usage: table.py WORK_DIR SPAN_SECONDS CALLGRIND_COUNT QUICK(0/1)
+Usage: table.py WORK_DIR SPAN_SECONDS CALLGRIND_COUNT QUICK(0/1) TEA_MINUTES
 """
 import glob
 import json
@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-work, span, cg_count, quick = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "1"
+work, span, cg_count, quick, tea = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "1", int(sys.argv[5])
 per_minute = 60.0 / span
 
 
@@ -41,6 +41,11 @@ def span_sample(name):
     return {"cpu_ms": (a[3] - a[0]) / 1e6, "voluntary": a[4] - a[1], "involuntary": a[5] - a[2]}
 
 
+def x_cpu_ms(name):
+    a = [int(x) for x in open(path(name)).read().split()]
+    return (a[1] - a[0]) / 1e6 * per_minute
+
+
 def callgrind_parts(run):
     parts = {}
     for part in glob.glob(path(f"cg{run}.out.*")):
@@ -52,6 +57,90 @@ def callgrind_parts(run):
     return parts
 
 
+def fmt(x, digits=1):
+    return f"{x:,.{digits}f}"
+
+
+def ratio(ours, peer):
+    return f"{ours / peer:.2f}×" if peer else "—"
+
+
+# In a window, beside KTeaTime
+window_rows = []
+
+
+def wrow(figure, ours, reference, reference_is, peer, note="", digits=1):
+    window_rows.append((figure, fmt(ours, digits), reference if isinstance(reference, str) else fmt(reference, digits),
+                        reference_is, "—" if peer is None else fmt(peer, digits),
+                        "—" if peer is None else ratio(ours, peer), note))
+
+
+startup = {r["command"]: r for r in json.load(open(path("startup.json")))["results"]}
+ms = lambda name: startup[name]["mean"] * 1e3
+sd = lambda name: startup[name]["stddev"] * 1e3
+watch = {name: keys(f"watch-{name}.out") for name in ("brewtick", "empty", "kteatime")}
+wrow("exec → window mapped (ms)", watch["brewtick"]["mapped_ms_mean"], watch["empty"]["mapped_ms_mean"],
+     "empty SDL2 window", watch["kteatime"]["mapped_ms_mean"],
+     f"± {fmt(watch['brewtick']['mapped_ms_sd'])} / {fmt(watch['empty']['mapped_ms_sd'])} / "
+     f"{fmt(watch['kteatime']['mapped_ms_sd'])}; KTeaTime's icon in the tray")
+wrow("exec → first full frame (ms)", ms("window"), ms("empty_window"), "empty SDL2 window",
+     watch["kteatime"]["drawn_ms_mean"],
+     f"± {fmt(sd('window'))} / {fmt(sd('empty_window'))}; Brewtick: until the X server has drawn a whole screen "
+     f"the program drew, the reference: until it exits after its one frame (hyperfine); KTeaTime: until every "
+     f"pixel of its icon was drawn (x_watch); the empty window drawn seen from outside: "
+     f"{fmt(watch['empty']['drawn_ms_mean'])}")
+
+rss = lambda name: last_number(name) / 1024
+wrow("peak memory 3 s after start (MiB)", rss("window_countdown.rss-start"), rss("empty_window.rss"),
+     "empty SDL2 window", rss("kteatime_countdown.rss-start"))
+wrow("peak memory after a minute of counting (MiB)", rss("window_countdown.rss"), rss("empty_window.rss"),
+     "empty SDL2 window", rss("kteatime_countdown.rss"))
+presets_rss = keys("presets-rss.out")
+wrow("memory growth over 10 Presets open/close (kB)", presets_rss["after10"] - presets_rss["first"], "0", "none",
+     None, f"resident {fmt(presets_rss['first'] / 1024)} MiB after the first", digits=0)
+
+floor = span_sample("sleep.span")
+floor_cpu = floor["cpu_ms"] * per_minute
+floor_wake = (floor["voluntary"] + floor["involuntary"]) * per_minute
+counting = {name: span_sample(f"{name}.span") for name in ("window_countdown", "floor", "kteatime_countdown")}
+idle = {name: span_sample(f"{name}.span") for name in ("window_idle", "kteatime_idle")}
+cpu = lambda s: s["cpu_ms"] * per_minute
+wrow("CPU per minute of counting, all threads (ms)", cpu(counting["window_countdown"]), cpu(counting["floor"]),
+     "SDL2 window redrawing 141×30 once a second", cpu(counting["kteatime_countdown"]))
+wrow("X server CPU in that minute (ms)", x_cpu_ms("window_countdown.xspan"), x_cpu_ms("floor.xspan"),
+     "the same floor", x_cpu_ms("kteatime_countdown.xspan"))
+wake = lambda s, per: (s["voluntary"] + s["involuntary"]) * per / span
+wrow("wake-ups per second while counting", wake(counting["window_countdown"], 1), wake(counting["floor"], 1),
+     "the same floor", wake(counting["kteatime_countdown"], 1),
+     "voluntary + involuntary; involuntary (preempted): "
+     f"{fmt(counting['window_countdown']['involuntary'] / span, 2)} / {fmt(counting['floor']['involuntary'] / span, 2)}"
+     f" / {fmt(counting['kteatime_countdown']['involuntary'] / span, 2)}", digits=2)
+wrow("CPU per minute idle (ms)", cpu(idle["window_idle"]), floor_cpu, f"`sleep {span}`", cpu(idle["kteatime_idle"]),
+     digits=2)
+wrow("wake-ups per minute idle", wake(idle["window_idle"], 60), floor_wake, f"`sleep {span}`",
+     wake(idle["kteatime_idle"], 60), digits=1)
+wrow("X server CPU per minute idle (ms)", x_cpu_ms("window_idle.xspan"), "—", "", x_cpu_ms("kteatime_idle.xspan"),
+     digits=2)
+ready_ours = keys("ready_brewtick.out")["late_ms"]
+ready_peer = keys("ready_kteatime.out")["late_ms"]
+wrow(f"ready shown after the nominal end of a {tea}-minute tea (ms)", ready_ours, "0", "nominal end", ready_peer,
+     "the first drawing in the window after the time is up; Brewtick from the tap on Start, KTeaTime from the exec "
+     "of `kteatime -t` (its start-up included)")
+
+# Per thread, in a window while counting: the main thread runs SDL's event loop, the
+# next the program's user-interface thread, later ones start with the countdown.
+before = {line.split()[0]: [int(x) for x in line.split()[1:]] for line in open(path("window_countdown.threads-before"))}
+after = {line.split()[0]: [int(x) for x in line.split()[1:]] for line in open(path("window_countdown.threads-after"))}
+main_tid = open(path("window_countdown.pid")).read().strip()
+thread_rows = []
+for rank, tid in enumerate(sorted(after, key=int)):
+    b = before.get(tid, [0, 0, 0])
+    a = after[tid]
+    role = "main (SDL events)" if tid == main_tid else ("program's user interface" if rank == 1 else f"thread {rank + 1}")
+    thread_rows.append((role, fmt((a[0] - b[0]) / 1e6 * per_minute), fmt((a[1] - b[1]) / span, 2),
+                        fmt((a[2] - b[2]) / span, 2)))
+
+# Headless
 rows = []
 
 
@@ -59,37 +148,19 @@ def row(figure, value, reference, floor_name, note=""):
     rows.append((figure, value, reference, floor_name, note))
 
 
-def fmt(x, digits=1):
-    return f"{x:,.{digits}f}"
-
-
-# Start-up
-startup = {r["command"]: r for r in json.load(open(path("startup.json")))["results"]}
-ms = lambda name: startup[name]["mean"] * 1e3
-sd = lambda name: startup[name]["stddev"] * 1e3
 row("start-up to first full frame, headless (ms)", f"{fmt(ms('headless'))} ± {fmt(sd('headless'))}",
     f"{fmt(ms('true'))} ± {fmt(sd('true'))}", "`true`", f"{ms('headless') - ms('true'):+,.1f} ms")
-row("start-up to first full frame, window under Xvfb (ms)", f"{fmt(ms('window'))} ± {fmt(sd('window'))}",
-    f"{fmt(ms('empty_window'))} ± {fmt(sd('empty_window'))}", "empty SDL2 window",
-    f"{ms('window') - ms('empty_window'):+,.1f} ms; `true` {fmt(ms('true'))}")
-
-# CPU and wake-ups per minute
-floor = span_sample("sleep.span")
-floor_cpu = floor["cpu_ms"] * per_minute
-floor_wake = (floor["voluntary"] + floor["involuntary"]) * per_minute
-for label, source in (("countdown, headless", "headless-countdown.out"), ("idle, headless", "headless-idle.out"),
-                      ("countdown, window", "window_countdown.span"), ("idle, window", "window_idle.span")):
-    figures = keys(source) if source.endswith(".out") else span_sample(source)
-    cpu = figures["cpu_ms"] * per_minute
+for label, source in (("countdown", "headless-countdown.out"), ("idle", "headless-idle.out")):
+    figures = keys(source)
     vol = figures["voluntary"] * per_minute
     inv = figures["involuntary"] * per_minute
-    row(f"CPU per minute, {label} (ms)", fmt(cpu), fmt(floor_cpu, 2), f"`sleep {span}`")
-    row(f"wake-ups per minute, {label} (vol+invol)", f"{fmt(vol + inv, 0)} ({fmt(vol, 0)}+{fmt(inv, 0)})",
+    row(f"CPU per minute, {label}, headless (ms)", fmt(figures["cpu_ms"] * per_minute), fmt(floor_cpu, 2),
+        f"`sleep {span}`")
+    row(f"wake-ups per minute, {label}, headless (vol+invol)", f"{fmt(vol + inv, 0)} ({fmt(vol, 0)}+{fmt(inv, 0)})",
         fmt(floor_wake, 0), f"`sleep {span}`")
 hc = keys("headless-countdown.out")
 row("presents per minute of countdown, headless", fmt(hc["presents"] * per_minute, 0), "60", "one per tick")
 
-# Instructions (callgrind, two runs)
 runs = [callgrind_parts(1), callgrind_parts(2)]
 pixels = keys("cg1.txt")
 for part, label in (("tick", "countdown tick"), ("label", "time-label repaint"), ("full", "full-screen repaint")):
@@ -105,20 +176,13 @@ row("pixels presented per tick", fmt(pixels["tick_pixels"], 0), fmt(pixels["labe
 row("pixels presented per full repaint", fmt(pixels["full_pixels"], 0), "76,800", "240×320 screen",
     f"{fmt(pixels['full_presents'], 0)} presents")
 
-# Drift
 drift = keys("drift.out")
-row(f"overrun of a {int(drift['ticks'] / 60)}-minute countdown (ms)", fmt(drift["overrun_ms"]), "0", "wall clock",
-    f"{fmt(drift['overrun_per_tick_ms'], 3)} ms per tick over {int(drift['ticks'])} ticks; "
+row(f"overrun of a {int(drift['ticks'] / 60)}-minute countdown, headless (ms)", fmt(drift["overrun_ms"]), "0",
+    "wall clock", f"{fmt(drift['overrun_per_tick_ms'], 3)} ms per tick over {int(drift['ticks'])} ticks; "
     f"longest gap between ticks {fmt(drift['worst_gap_ms'])} ms")
-
-# Memory
-rss = lambda name: last_number(name) / 1024
 row("peak memory (max RSS), headless countdown (MiB)", fmt(rss("headless-countdown.rss")), fmt(rss("true.rss")),
     "`true`")
-row("peak memory (max RSS), window countdown (MiB)", fmt(rss("window_countdown.rss")),
-    fmt(rss("empty_window.rss")), "empty SDL2 window")
 
-# Presets
 benchmarks = {b["name"].split("/")[0]: b for b in json.load(open(path("presets.json")))["benchmarks"]}
 to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 bms = lambda name: benchmarks[name]["real_time"] * to_ms[benchmarks[name]["time_unit"]]
@@ -132,6 +196,17 @@ row("`FillPresets`, 10,000 presets (ms)", fmt(bms("BM_FillPresets"), 2), "—", 
 load = lambda name: open(path(name)).read().strip()
 print(f"Load average (1, 5, 15 min) at start: {load('load-start')}; at end: {load('load-end')}\n")
 print(f"Mode: {'quick (' + str(span) + ' s spans, scaled to a minute)' if quick else 'full (60 s spans)'}\n")
+print("In a window (a private Xvfb each, scale 2), beside KTeaTime (its icon in a system tray):\n")
+print("| figure | Brewtick | reference | reference is | KTeaTime | Brewtick ÷ KTeaTime | note |")
+print("|---|---|---|---|---|---|---|")
+for r in window_rows:
+    print("| " + " | ".join(r) + " |")
+print("\nBrewtick's threads while counting in the window:\n")
+print("| thread | CPU per minute (ms) | voluntary switches per second | involuntary per second |")
+print("|---|---|---|---|")
+for r in thread_rows:
+    print("| " + " | ".join(r) + " |")
+print("\nHeadless:\n")
 print("| figure | value | reference | reference is | note |")
 print("|---|---|---|---|---|")
 for r in rows:
