@@ -48,11 +48,8 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     target->wake.set();
     for (;;) {
         handleSentMessages(*mine);
-        {
-            std::lock_guard lock(sys.mutex());
-            if (sent->done) {
-                return sent->result;
-            }
+        if (sent->done.load(std::memory_order_acquire)) {
+            return sent->result;
         }
         kernel::Signal* signals[] = {&sent->doneSignal, &mine->wake};
         kernel::waitAny(signals, kernel::kInfinite);

@@ -162,11 +162,8 @@ void handleSentMessages(ThreadQueue& queue)
             queue.sent.pop_front();
         }
         const LRESULT result = callProc(sent->hwnd, sent->msg, sent->wParam, sent->lParam);
-        {
-            std::lock_guard lock(sys.mutex());
-            sent->result = result;
-            sent->done = true;
-        }
+        sent->result = result;
+        sent->done.store(true, std::memory_order_release);
         sent->doneSignal.set();
     }
 }

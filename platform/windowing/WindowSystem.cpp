@@ -72,7 +72,7 @@ void WindowSystem::forget(Window& w)
     for (auto& [tid, queue] : m_queues) {
         for (auto it = queue->sent.begin(); it != queue->sent.end();) {
             if ((*it)->hwnd == w.handle) {
-                (*it)->done = true;
+                (*it)->done.store(true, std::memory_order_release);
                 (*it)->doneSignal.set();
                 it = queue->sent.erase(it);
             } else {
@@ -130,7 +130,7 @@ void WindowSystem::onThreadExit(uint32_t threadId)
     }
     it->second->dead = true;
     for (auto& sent : it->second->sent) {
-        sent->done = true;
+        sent->done.store(true, std::memory_order_release);
         sent->doneSignal.set();
     }
     it->second->sent.clear();

@@ -15,6 +15,7 @@
 #include <api/user.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -72,7 +73,8 @@ struct SentMessage {
     WPARAM wParam;
     LPARAM lParam;
     LRESULT result = 0;
-    bool done = false;
+    // Set (release) after result; the sender reads it without the windowing lock.
+    std::atomic<bool> done{false};
     kernel::Signal doneSignal{kernel::ResetMode::Manual};
 };
 
