@@ -1,11 +1,13 @@
-// WindowFirstFrame.cpp: the brewtick executable, ended the moment its window has
-// first shown a whole screen the program drew.
+// WindowFirstFrame.cpp: the brewtick executable, ended the moment its window
+// first shows a whole screen the program drew.
 //
-// Linked with --wrap for both ways a screen reaches the window
-// (xcb_shm_put_image from the direct presenter, SDL_UpdateWindowSurfaceRects
-// from the SDL thread), so every update passes here first. Updates before the
-// program drew anything (the window's blank first fill) do not count towards
-// the screen. The last one is waited for until the X server has handled it.
+// Linked with --wrap for both ways pixels reach the window (xcb_shm_put_image
+// from the direct presenter, SDL_UpdateWindowSurfaceRects from the SDL
+// thread), so every update passes here first and its rectangle of the screen
+// is recorded as sent. Once the program has drawn anything (the window's blank
+// first fill does not count) and everything sent equals the screen, the window
+// shows the program's screen; the X server is waited for before the process
+// ends.
 #include "platform/host/Device.h"
 #include "platform/host/sdl/RunProgram.h"
 
@@ -29,6 +31,8 @@ extern "C" xcb_void_cookie_t __real_xcb_shm_put_image(xcb_connection_t* c, xcb_d
 
 namespace {
 
+constexpr uint32_t kNotSent = 0xFF000000;  // never a screen pixel (0x00RRGGBB)
+
 bool programHasDrawn(const bt::host::Framebuffer& screen)
 {
     for (int y = 0; y < screen.height(); ++y) {
@@ -40,34 +44,30 @@ bool programHasDrawn(const bt::host::Framebuffer& screen)
     return false;
 }
 
-// Marks window rectangle (x, y, w, h) shown; true once the whole screen has been.
-bool shown(int x, int y, int w, int h, int scale)
+// Records window rectangle (x, y, w, h) as sent; true once the window shows
+// a screen the program drew.
+bool sent(int x, int y, int w, int h, int scale)
 {
     static std::mutex mutex;
-    static std::vector<bool> covered;
-    static long uncovered = -1;
-    std::lock_guard coverLock(mutex);
+    static std::vector<uint32_t> window;  // what the window was sent, in screen pixels
+    std::lock_guard sentLock(mutex);
     bt::host::Framebuffer& screen = bt::host::Device::instance().screen();
     std::lock_guard lock(screen.mutex());
     const int width = screen.width();
     const int height = screen.height();
-    if (uncovered < 0) {
-        if (!programHasDrawn(screen)) {
+    window.resize(static_cast<size_t>(width) * height, kNotSent);
+    for (int sy = std::max(y / scale, 0); sy < std::min((y + h) / scale, height); ++sy) {
+        const uint32_t* row = screen.row(sy);
+        for (int sx = std::max(x / scale, 0); sx < std::min((x + w) / scale, width); ++sx) {
+            window[static_cast<size_t>(sy) * width + sx] = row[sx];
+        }
+    }
+    for (int sy = 0; sy < height; ++sy) {
+        if (!std::equal(screen.row(sy), screen.row(sy) + width, window.begin() + static_cast<ptrdiff_t>(sy) * width)) {
             return false;
         }
-        covered.assign(static_cast<size_t>(width) * height, false);
-        uncovered = static_cast<long>(width) * height;
     }
-    for (int dy = std::max(y / scale, 0); dy < std::min((y + h) / scale, height); ++dy) {
-        for (int dx = std::max(x / scale, 0); dx < std::min((x + w) / scale, width); ++dx) {
-            const size_t cell = static_cast<size_t>(dy) * width + dx;
-            if (!covered[cell]) {
-                covered[cell] = true;
-                --uncovered;
-            }
-        }
-    }
-    return uncovered == 0;
+    return programHasDrawn(screen);
 }
 
 int scaleOf(int windowWidth)
@@ -86,7 +86,7 @@ extern "C" int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     bool done = false;
     for (int i = 0; i < count; ++i) {
-        done = shown(rects[i].x, rects[i].y, rects[i].w, rects[i].h, scaleOf(windowWidth)) || done;
+        done = sent(rects[i].x, rects[i].y, rects[i].w, rects[i].h, scaleOf(windowWidth)) || done;
     }
     if (done) {
         std::_Exit(0);
@@ -104,7 +104,7 @@ extern "C" xcb_void_cookie_t __wrap_xcb_shm_put_image(xcb_connection_t* c, xcb_d
     const xcb_void_cookie_t cookie =
         __real_xcb_shm_put_image(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX,
                                  dstY, depth, format, sendEvent, shmseg, offset);
-    if (shown(dstX, dstY, srcWidth, srcHeight, scaleOf(totalWidth))) {
+    if (sent(dstX, dstY, srcWidth, srcHeight, scaleOf(totalWidth))) {
         // Answered once the server has drawn every request before it.
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         std::_Exit(0);

@@ -60,7 +60,7 @@ DeviceWindow::~DeviceWindow()
 void DeviceWindow::show(const Framebuffer& screen, const PixelRect& rect)
 {
     if (m_presenter) {
-        m_presenter->show(screen, rect);
+        m_presenter->show(screen, rect, X11Presenter::Refresh::Changed);
     } else {
         showOnSurface(screen, rect);
     }
@@ -144,7 +144,11 @@ void DeviceWindow::showAll(const Framebuffer& screen)
         width = screen.width();
         height = screen.height();
     }
-    show(screen, {0, 0, width, height});
+    if (m_presenter) {
+        m_presenter->show(screen, {0, 0, width, height}, X11Presenter::Refresh::All);
+    } else {
+        showOnSurface(screen, {0, 0, width, height});
+    }
 }
 
 int fittingScale(int width, int height)

@@ -3,7 +3,10 @@
 //
 // The image is never waited for: a present that overwrites pixels the server
 // is still reading for an earlier request is followed by its own request for
-// those pixels, so the window always ends with the last frame.
+// those pixels, so the window always ends with the last frame. The image
+// holds what the window was last sent, so a present sends only the pixels
+// that differ from it (a new second on the countdown changes a digit or two,
+// not the whole label).
 #include "platform/host/sdl/X11Presenter.h"
 
 #include <sys/mman.h>
@@ -177,53 +180,45 @@ X11Presenter::~X11Presenter()
     xcb_disconnect(m_connection);
 }
 
-void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested)
+void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested, Refresh refresh)
 {
     std::lock_guard lock(m_mutex);
     if (xcb_connection_has_error(m_connection) != 0) {
         return;
     }
-    PixelRect rect;
+    PixelRect sent;  // device pixels
     int stride = 0;  // the shared image is the window: the screen's current size, scaled
     int rows = 0;
     {
         std::lock_guard screenLock(screen.mutex());
         stride = screen.width() * m_scale;
         rows = screen.height() * m_scale;
-        rect = {std::max(requested.left, 0), std::max(requested.top, 0), std::min(requested.right, screen.width()),
-                std::min(requested.bottom, screen.height())};
+        const PixelRect rect{std::max(requested.left, 0), std::max(requested.top, 0),
+                             std::min(requested.right, screen.width()), std::min(requested.bottom, screen.height())};
         if (rect.empty() || static_cast<std::size_t>(stride) * rows > m_capacity) {
             return;
         }
-        const int width = rect.right - rect.left;
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            const uint32_t* source = screen.row(y) + rect.left;
-            uint32_t* target = m_pixels + static_cast<std::size_t>(y) * m_scale * stride + rect.left * m_scale;
-            if (m_scale == 1) {
-                std::memcpy(target, source, static_cast<std::size_t>(width) * sizeof(uint32_t));
-                continue;
-            }
-            if (m_scale == 2) {
-                // The usual scale on a desktop; a loop the compiler vectorises.
-                for (int x = 0; x < width; ++x) {
-                    target[2 * x] = source[x];
-                    target[2 * x + 1] = source[x];
-                }
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    std::fill_n(target + x * m_scale, m_scale, source[x]);
-                }
-            }
-            for (int dy = 1; dy < m_scale; ++dy) {
-                std::memcpy(target + static_cast<std::size_t>(dy) * stride, target,
-                            static_cast<std::size_t>(width) * m_scale * sizeof(uint32_t));
-            }
+        if (stride != m_layoutStride) {
+            // A turn: what the image holds is laid out for the other orientation.
+            m_layoutStride = stride;
+            m_complete = false;
+        }
+        const bool wholeScreen = rect.left == 0 && rect.top == 0 && rect.right == screen.width() &&
+                                 rect.bottom == screen.height();
+        sent = copy(screen, rect, stride, refresh == Refresh::Changed && m_complete ? Copy::Changed : Copy::All);
+        m_complete = m_complete || wholeScreen;
+        if (refresh == Refresh::All) {
+            // The window lost what it showed: all of it goes again.
+            sent = rect;
         }
     }
-    const auto x = static_cast<uint16_t>(rect.left * m_scale);
-    const auto y = static_cast<uint16_t>(rect.top * m_scale);
-    const auto w = static_cast<uint16_t>((rect.right - rect.left) * m_scale);
-    const auto h = static_cast<uint16_t>((rect.bottom - rect.top) * m_scale);
+    if (sent.empty()) {
+        return;
+    }
+    const auto x = static_cast<uint16_t>(sent.left * m_scale);
+    const auto y = static_cast<uint16_t>(sent.top * m_scale);
+    const auto w = static_cast<uint16_t>((sent.right - sent.left) * m_scale);
+    const auto h = static_cast<uint16_t>((sent.bottom - sent.top) * m_scale);
     xcb_shm_put_image(m_connection, m_window, m_gc, static_cast<uint16_t>(stride), static_cast<uint16_t>(rows), x, y,
                       w, h, static_cast<int16_t>(x), static_cast<int16_t>(y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       m_segment, 0);
@@ -232,6 +227,41 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested)
     while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection)) {
         std::free(event);
     }
+}
+
+PixelRect X11Presenter::copy(const Framebuffer& screen, const PixelRect& rect, int stride, Copy mode)
+{
+    PixelRect changed{rect.right, rect.bottom, rect.left, rect.top};
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const uint32_t* source = screen.row(y);
+        uint32_t* target = m_pixels + static_cast<std::size_t>(y) * m_scale * stride;
+        int first = rect.right;
+        int last = rect.left - 1;
+        for (int x = rect.left; x < rect.right; ++x) {
+            uint32_t* scaled = target + static_cast<std::size_t>(x) * m_scale;
+            // The image's first copy of a pixel is what the window was last sent.
+            if (mode == Copy::Changed && *scaled == source[x]) {
+                continue;
+            }
+            if (m_scale == 2) {
+                scaled[0] = scaled[1] = source[x];  // the usual scale on a desktop
+            } else {
+                std::fill_n(scaled, m_scale, source[x]);
+            }
+            first = std::min(first, x);
+            last = x;
+        }
+        if (last < first) {
+            continue;
+        }
+        for (int dy = 1; dy < m_scale; ++dy) {
+            std::memcpy(target + static_cast<std::size_t>(dy) * stride + first * m_scale, target + first * m_scale,
+                        static_cast<std::size_t>(last + 1 - first) * m_scale * sizeof(uint32_t));
+        }
+        changed = {std::min(changed.left, first), std::min(changed.top, y), std::max(changed.right, last + 1),
+                   std::max(changed.bottom, y + 1)};
+    }
+    return changed.empty() ? PixelRect{} : changed;
 }
 
 }  // namespace bt::host::sdl

@@ -31,13 +31,20 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Copies rect of the screen, clipped to it, into the window. Any thread;
+    // Changed: the window still shows what it was sent; send what differs.
+    // All: the window lost rect (uncovered); send all of it.
+    enum class Refresh { Changed, All };
+    // Shows rect of the screen, clipped to it, in the window. Any thread;
     // takes the screen's lock. After the connection has failed it does nothing.
-    void show(const Framebuffer& screen, const PixelRect& rect);
+    void show(const Framebuffer& screen, const PixelRect& rect, Refresh refresh);
 
 private:
     struct Setup;
     X11Presenter(xcb_connection_t* connection, const Setup& setup);
+    enum class Copy { Changed, All };
+    // Caller holds both locks. Writes rect into the image (only the pixels
+    // that differ, for Copy::Changed); returns the bounds of what it wrote.
+    PixelRect copy(const Framebuffer& screen, const PixelRect& rect, int stride, Copy mode);
 
     std::mutex m_mutex;  // one present at a time: the shared image and the connection
     xcb_connection_t* m_connection;
@@ -49,6 +56,10 @@ private:
     std::size_t m_capacity;  // pixels: the window, in either orientation
     uint32_t* m_pixels;
     std::size_t m_bytes;
+    // The image is laid out for this stride, and holds a whole screen in it
+    // (until then every pixel is written, equal or not).
+    int m_layoutStride = 0;
+    bool m_complete = false;
 };
 
 }  // namespace bt::host::sdl
