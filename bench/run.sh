@@ -20,9 +20,9 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BREWTICK_BENCH_BUILD:-$root/build-bench}
 if ((quick)); then
-    span=10 minutes=1 runs=10 cgTicks=20 watchRuns=5
+    span=10 minutes=1 runs=10 cgTicks=20 watchRuns=5 presetsMore=10
 else
-    span=60 minutes=4 runs=30 cgTicks=60 watchRuns=20
+    span=60 minutes=4 runs=30 cgTicks=60 watchRuns=20 presetsMore=50
 fi
 
 "$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3 kteatime libxcb-damage0-dev libxcb-xtest0-dev
@@ -172,22 +172,31 @@ windowSpan() {  # name countdown(0/1) tray(0/1) command...
     kill "${!xvfb}"
 }
 
-# Resident memory after one Presets open/close, and after ten more (keys: Menu,
-# Presets..., then Escape).
+# Memory (all resident, and anonymous) after one Presets open/close, after ten
+# more and after a further $presetsMore (keys: Menu, Presets..., then Escape).
 presetsCycles() {  # display window pid
     local cycle
     cycleOnce() {
         DISPLAY=$1 xdotool windowfocus "$2" key F2 Down Return
-        sleep 0.4
+        sleep 0.3
         DISPLAY=$1 xdotool key Escape
-        sleep 0.4
+        sleep 0.3
+    }
+    memory() {  # label pid
+        echo "$1_rss=$(awk '/^VmRSS/ {print $2}' /proc/"$2"/status)"
+        echo "$1_anon=$(awk '/^RssAnon/ {print $2}' /proc/"$2"/status)"
     }
     cycleOnce "$1" "$2"
-    echo "first=$(awk '/^VmRSS/ {print $2}' /proc/"$3"/status)"
+    memory first "$3"
     for cycle in $(seq 10); do
         cycleOnce "$1" "$2"
     done
-    echo "after10=$(awk '/^VmRSS/ {print $2}' /proc/"$3"/status)"
+    memory ten "$3"
+    for cycle in $(seq "$presetsMore"); do
+        cycleOnce "$1" "$2"
+    done
+    memory more "$3"
+    echo "more=$presetsMore"
 }
 
 # How late the window shows the tea ready after a tea of the given minutes.

@@ -95,9 +95,12 @@ wrow("peak memory 3 s after start (MiB)", rss("window_countdown.rss-start"), rss
      "empty SDL2 window", rss("kteatime_countdown.rss-start"))
 wrow("peak memory after a minute of counting (MiB)", rss("window_countdown.rss"), rss("empty_window.rss"),
      "empty SDL2 window", rss("kteatime_countdown.rss"))
-presets_rss = keys("presets-rss.out")
-wrow("memory growth over 10 Presets open/close (kB)", presets_rss["after10"] - presets_rss["first"], "0", "none",
-     None, f"resident {fmt(presets_rss['first'] / 1024)} MiB after the first", digits=0)
+presets = keys("presets-rss.out")
+wrow("memory growth over 10 Presets open/close (kB, anonymous / all resident)", presets["ten_anon"] - presets["first_anon"],
+     "0", "none", None, f"all resident: {fmt(presets['ten_rss'] - presets['first_rss'], 0)} kB; over a further "
+     f"{int(presets['more'])}: {fmt(presets['more_anon'] - presets['ten_anon'], 0)} kB anonymous, "
+     f"{fmt(presets['more_rss'] - presets['ten_rss'], 0)} kB all; counted from the first open/close "
+     f"({fmt(presets['first_rss'] / 1024)} MiB resident then)", digits=0)
 
 floor = span_sample("sleep.span")
 floor_cpu = floor["cpu_ms"] * per_minute
