@@ -15,19 +15,21 @@
 
 namespace bt::test {
 
-// An Xvfb server on a display it picks itself, gone with the object.
+// An Xvfb server on a display it picks itself, gone with the object; extra
+// server options (e.g. "-extension", "MIT-SHM" to leave one out) come last.
 class VirtualDisplay {
 public:
-    VirtualDisplay()
+    explicit VirtualDisplay(const std::vector<std::string>& serverOptions = {})
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) {
             return;
         }
-        m_server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                     "-nolisten", "tcp"},
-            std::vector<std::string>{}, std::vector<std::string>{}, "", (testDataDir() / "xvfb.log").string(), fds[1]);
+        std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"};
+        command.insert(command.end(), serverOptions.begin(), serverOptions.end());
+        m_server = std::make_unique<ChildProcess>(command, std::vector<std::string>{}, std::vector<std::string>{}, "",
+                                                  (testDataDir() / "xvfb.log").string(), fds[1]);
         close(fds[1]);
         std::string number;
         char c = 0;

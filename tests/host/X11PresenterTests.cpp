@@ -214,5 +214,25 @@ TEST_F(X11PresenterTest, AWindowThatIsNotThereIsRefused)
     EXPECT_FALSE(why.empty());
 }
 
+// A server that shares no memory (a remote display, say) is refused, so the
+// SDL thread presents instead.
+TEST(X11PresenterWithoutSharedMemory, IsRefused)
+{
+    VirtualDisplay display({"-extension", "MIT-SHM"});
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 80, 60, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    std::string why;
+    EXPECT_FALSE(X11Presenter::open(window, kScale, 40, 30, &why));
+    EXPECT_NE(why.find("MIT-SHM"), std::string::npos) << why;
+    xcb_disconnect(c);
+}
+
 }  // namespace
 }  // namespace bt::test
