@@ -231,34 +231,45 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested, R
 
 PixelRect X11Presenter::copy(const Framebuffer& screen, const PixelRect& rect, int stride, Copy mode)
 {
+    // The image's first copy of a pixel is what the window was last sent.
+    const auto sentAs = [&](const uint32_t* target, int x) { return target[static_cast<std::size_t>(x) * m_scale]; };
     PixelRect changed{rect.right, rect.bottom, rect.left, rect.top};
     for (int y = rect.top; y < rect.bottom; ++y) {
         const uint32_t* source = screen.row(y);
         uint32_t* target = m_pixels + static_cast<std::size_t>(y) * m_scale * stride;
-        int first = rect.right;
-        int last = rect.left - 1;
-        for (int x = rect.left; x < rect.right; ++x) {
-            uint32_t* scaled = target + static_cast<std::size_t>(x) * m_scale;
-            // The image's first copy of a pixel is what the window was last sent.
-            if (mode == Copy::Changed && *scaled == source[x]) {
+        int first = rect.left;
+        int end = rect.right;
+        if (mode == Copy::Changed) {
+            while (first < end && sentAs(target, first) == source[first]) {
+                ++first;
+            }
+            while (end > first && sentAs(target, end - 1) == source[end - 1]) {
+                --end;
+            }
+            if (first == end) {
                 continue;
             }
-            if (m_scale == 2) {
-                scaled[0] = scaled[1] = source[x];  // the usual scale on a desktop
-            } else {
-                std::fill_n(scaled, m_scale, source[x]);
-            }
-            first = std::min(first, x);
-            last = x;
         }
-        if (last < first) {
-            continue;
+        // The span between the first and last change goes whole: unchanged pixels in it are rewritten as they were.
+        uint32_t* out = target + static_cast<std::size_t>(first) * m_scale;
+        if (m_scale == 1) {
+            std::memcpy(out, source + first, static_cast<std::size_t>(end - first) * sizeof(uint32_t));
+        } else if (m_scale == 2) {
+            // The usual scale on a desktop; a loop the compiler vectorises.
+            for (int x = 0; x < end - first; ++x) {
+                out[2 * x] = source[first + x];
+                out[2 * x + 1] = source[first + x];
+            }
+        } else {
+            for (int x = 0; x < end - first; ++x) {
+                std::fill_n(out + static_cast<std::size_t>(x) * m_scale, m_scale, source[first + x]);
+            }
         }
         for (int dy = 1; dy < m_scale; ++dy) {
-            std::memcpy(target + static_cast<std::size_t>(dy) * stride + first * m_scale, target + first * m_scale,
-                        static_cast<std::size_t>(last + 1 - first) * m_scale * sizeof(uint32_t));
+            std::memcpy(out + static_cast<std::size_t>(dy) * stride, out,
+                        static_cast<std::size_t>(end - first) * m_scale * sizeof(uint32_t));
         }
-        changed = {std::min(changed.left, first), std::min(changed.top, y), std::max(changed.right, last + 1),
+        changed = {std::min(changed.left, first), std::min(changed.top, y), std::max(changed.right, end),
                    std::max(changed.bottom, y + 1)};
     }
     return changed.empty() ? PixelRect{} : changed;
