@@ -4,10 +4,12 @@
 // asks to dock, shows it 24x24 in a row, and runs until it is ended.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,20 +69,30 @@ int main()
                 {XCB_CURRENT_TIME, selection, tray, 0, 0}, screen->root);
     xcb_flush(c);
 
-    int16_t next = 0;
+    // Slot by slot, left to right; an icon whose window goes frees its slot.
+    std::vector<xcb_window_t> slots(10, XCB_NONE);
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
-        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+        const uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_DESTROY_NOTIFY || type == XCB_UNMAP_NOTIFY) {
+            const xcb_window_t gone = type == XCB_DESTROY_NOTIFY
+                                          ? reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window
+                                          : reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window;
+            std::replace(slots.begin(), slots.end(), gone, xcb_window_t{XCB_NONE});
+        }
+        if (type == XCB_CLIENT_MESSAGE) {
             const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
-            if (m->type == opcode && m->data.data32[1] == kRequestDock) {
+            const auto free = std::find(slots.begin(), slots.end(), xcb_window_t{XCB_NONE});
+            if (m->type == opcode && m->data.data32[1] == kRequestDock && free != slots.end()) {
                 const xcb_window_t icon = m->data.data32[2];
-                xcb_reparent_window(c, icon, tray, next, 0);
+                *free = icon;
+                const auto x = static_cast<int16_t>((free - slots.begin()) * kIconSize);
+                xcb_reparent_window(c, icon, tray, x, 0);
                 const uint32_t size[] = {kIconSize, kIconSize};
                 xcb_configure_window(c, icon, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
                 xcb_map_window(c, icon);
                 sendMessage(c, icon, xembed, XCB_EVENT_MASK_NO_EVENT,
                             {XCB_CURRENT_TIME, kEmbeddedNotify, 0, tray, 0}, icon);
                 xcb_flush(c);
-                next = static_cast<int16_t>(next + kIconSize);
             }
         }
         std::free(event);

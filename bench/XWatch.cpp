@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -158,6 +159,13 @@ private:
             if (m_counting) {
                 m_made.insert(c->window);
             }
+            m_onRoot[c->window] = c->parent == m_root;
+            m_known[c->window] = {c->x, c->y, c->width, c->height};
+            return;
+        }
+        if (type == XCB_REPARENT_NOTIFY) {
+            const auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            m_onRoot[r->window] = r->parent == m_root;
             return;
         }
         // A window mapped small (a tray icon before its tray sizes it) counts once it is large enough.
@@ -168,12 +176,18 @@ private:
                 m_mapped.insert(window);
             }
         } else if (type == XCB_CONFIGURE_NOTIFY) {
-            window = reinterpret_cast<xcb_configure_notify_event_t*>(event)->window;
+            const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            window = c->window;
+            m_known[window] = {c->x, c->y, c->width, c->height};
         }
         if (window == XCB_NONE || seen.mapped || m_mapped.count(window) == 0) {
             return;
         }
-        const Rect r = geometry(window);
+        Rect r = geometry(window);
+        if (r.w == 0 && m_onRoot[window]) {
+            // Gone already (a program that draws once and exits): where its events put it.
+            r = m_known[window];
+        }
         if (r.w >= 16 && r.h >= 16) {
             seen.mapped = now;
             seen.window = r;
@@ -210,6 +224,8 @@ private:
     bool m_counting = false;
     std::set<xcb_window_t> m_made;
     std::set<xcb_window_t> m_mapped;
+    std::map<xcb_window_t, Rect> m_known;  // from its create and configure events, relative to its parent
+    std::map<xcb_window_t, bool> m_onRoot;
     xcb_window_t m_programWindow = 0;
 };
 
