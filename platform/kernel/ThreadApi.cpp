@@ -10,8 +10,10 @@
 #include "platform/kernel/ThreadContext.h"
 
 #include <api/kernel.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -32,6 +34,9 @@ bool creationFails()
 
 void runThread(const std::shared_ptr<ThreadState>& thread)
 {
+    // Named by its id, so a debugger or top -H tells the program's threads apart.
+    const std::string name = "bt-thread-" + std::to_string(thread->id);
+    pthread_setname_np(pthread_self(), name.c_str());
     bt::kernel::detail::adoptThreadId(thread->id);
     bt::kernel::detail::enterTracking(bt::kernel::detail::Counted::Already);
     bt::kernel::Signal* const resumed[] = {&thread->resumed};

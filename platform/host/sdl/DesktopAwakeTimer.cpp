@@ -1,6 +1,8 @@
 // DesktopAwakeTimer.cpp: one timed wait at a time, re-armed by the Device's answer.
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 namespace bt::host::sdl {
@@ -19,7 +21,10 @@ void DesktopAwakeTimer::start()
     m_armed = true;
     ++m_generation;
     if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "bt-awake");
+            run();
+        });
     }
     m_changed.notify_one();
 }

@@ -3,6 +3,7 @@
 #include "platform/host/sdl/DesktopBus.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <time.h>
@@ -101,7 +102,10 @@ std::string whyNoBus(int error)
 DesktopBus::DesktopBus()
 {
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "bt-bus");
+        run();
+    });
 }
 
 DesktopBus::~DesktopBus()

@@ -9,6 +9,8 @@
 #include "platform/host/sdl/SingleCopy.h"
 #include "platform/host/sdl/X11Watch.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -53,6 +55,7 @@ class ProgramThread {
 public:
     ProgramThread(std::function<int()> main, std::function<void()> whenEnded)
         : m_thread([this, main = std::move(main), whenEnded = std::move(whenEnded)] {
+              pthread_setname_np(pthread_self(), "bt-ui");
               const int result = main();
               {
                   std::lock_guard lock(m_mutex);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +41,10 @@ void SdlAudio::play(const SoundClip& clip)
     m_next = clip;
     ++m_handed;
     if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "bt-audio");
+            run();
+        });
     }
     m_wake.notify_one();
 }

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -95,7 +96,10 @@ void SessionSignals::listen(std::function<void(int signal)> onSignal)
         return;
     }
     m_onSignal = std::move(onSignal);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "bt-signals");
+        run();
+    });
 }
 
 void SessionSignals::run()
