@@ -86,13 +86,13 @@ sample() {  # pid
     echo "$ns $voluntary $involuntary"
 }
 
-# The same per thread, one line each: tid cpu-ns voluntary involuntary.
+# The same per thread, one line each: tid cpu-ns voluntary involuntary name.
 sampleThreads() {  # pid
     local task run
     for task in /proc/"$1"/task/*; do
         read -r run _ <"$task/schedstat" || continue
         echo "${task##*/} $run $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")" \
-            "$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$task/status")"
+            "$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$task/status") $(cat "$task/comm")"
     done
 }
 
@@ -163,7 +163,6 @@ windowSpan() {  # name countdown(0/1) tray(0/1) command...
     read -r xAfter _ <"/proc/${!xvfb}/schedstat"
     echo "$before $after" >"$work/$name.span"
     echo "$xBefore $xAfter" >"$work/$name.xspan"
-    echo "$pid" >"$work/$name.pid"
     if [[ $name == window_idle ]]; then
         presetsCycles "${!display}" "$window" "$pid" >"$work/presets-rss.out"
     fi

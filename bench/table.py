@@ -130,17 +130,17 @@ wrow(f"ready shown after the nominal end of a {tea}-minute tea (ms)", ready_ours
      "the first drawing in the window after the time is up; Brewtick from the tap on Start, KTeaTime from the exec "
      "of `kteatime -t` (its start-up included)")
 
-# Per thread, in a window while counting: the main thread runs SDL's event loop, the
-# next the program's user-interface thread, later ones start with the countdown.
-before = {line.split()[0]: [int(x) for x in line.split()[1:]] for line in open(path("window_countdown.threads-before"))}
-after = {line.split()[0]: [int(x) for x in line.split()[1:]] for line in open(path("window_countdown.threads-after"))}
-main_tid = open(path("window_countdown.pid")).read().strip()
+# Per thread, in a window while counting, by the names the platform gives its threads.
+roles = {"brewtick": "SDL's event loop (the main thread)", "bt-ui": "the program's user interface",
+         "bt-awake": "keeping the desktop awake", "bt-bus": "the session bus", "bt-signals": "the session's signals",
+         "bt-audio": "sound"}
+sample_of = lambda line: (line.split()[0], [int(x) for x in line.split()[1:4]], " ".join(line.split()[4:]))
+before = {tid: values for tid, values, _ in map(sample_of, open(path("window_countdown.threads-before")))}
 thread_rows = []
-for rank, tid in enumerate(sorted(after, key=int)):
+for tid, a, name in sorted(map(sample_of, open(path("window_countdown.threads-after"))), key=lambda t: int(t[0])):
     b = before.get(tid, [0, 0, 0])
-    a = after[tid]
-    role = "main (SDL events)" if tid == main_tid else ("program's user interface" if rank == 1 else f"thread {rank + 1}")
-    thread_rows.append((role, fmt((a[0] - b[0]) / 1e6 * per_minute), fmt((a[1] - b[1]) / span, 2),
+    role = roles.get(name, "a thread the program made (CreateThread)" if name.startswith("bt-thread") else "")
+    thread_rows.append((f"`{name}`", role, fmt((a[0] - b[0]) / 1e6 * per_minute), fmt((a[1] - b[1]) / span, 2),
                         fmt((a[2] - b[2]) / span, 2)))
 
 # Headless
@@ -205,8 +205,8 @@ print("|---|---|---|---|---|---|---|")
 for r in window_rows:
     print("| " + " | ".join(r) + " |")
 print("\nBrewtick's threads while counting in the window:\n")
-print("| thread | CPU per minute (ms) | voluntary switches per second | involuntary per second |")
-print("|---|---|---|---|")
+print("| thread | what it is | CPU per minute (ms) | voluntary switches per second | involuntary per second |")
+print("|---|---|---|---|---|")
 for r in thread_rows:
     print("| " + " | ".join(r) + " |")
 print("\nHeadless:\n")
