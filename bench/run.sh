@@ -246,6 +246,11 @@ spanJobs+=($!)
 mkdir -p "$work/home-drift" "$work/home-ready_brewtick"
 BREWTICK_DATA_HOME=$work/home-drift "$bin/program_bench" drift "$minutes" >"$work/drift.out" &
 longJobs=($!)
+# The same waits with nothing in them: three wake-ups per tick, and one.
+"$bin/wake_floor" conversation $((minutes * 60)) >"$work/wake-conversation.out" &
+longJobs+=($!)
+"$bin/wake_floor" alone "$span" >"$work/wake-alone.out" &
+longJobs+=($!)
 # The default preset is a 4-minute tea; a shorter one is stored for a quick run.
 if ((minutes != 4)); then
     BREWTICK_DATA_HOME=$work/home-ready_brewtick "$bin/program_bench" seed Bench "$minutes"

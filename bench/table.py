@@ -102,6 +102,15 @@ wrow("memory growth over 10 Presets open/close (kB, anonymous / all resident)", 
      f"{fmt(presets['more_rss'] - presets['ten_rss'], 0)} kB all; counted from the first open/close "
      f"({fmt(presets['first_rss'] / 1024)} MiB resident then)", digits=0)
 
+# The countdown's wake-ups with no program in them (wake_floor): what this machine
+# charges for the shape alone, per minute and per wake-up.
+conversation = keys("wake-conversation.out")
+alone = keys("wake-alone.out")
+conv_ticks = tea * 60
+conv_cpu = conversation["cpu_ms"] * 60 / conv_ticks
+conv_wake = (conversation["voluntary"] + conversation["involuntary"]) * 60 / conv_ticks
+alone_cpu = alone["cpu_ms"] * 60 / span
+alone_wakes = alone["voluntary"] + alone["involuntary"]
 floor = span_sample("sleep.span")
 floor_cpu = floor["cpu_ms"] * per_minute
 floor_wake = (floor["voluntary"] + floor["involuntary"]) * per_minute
@@ -109,7 +118,8 @@ counting = {name: span_sample(f"{name}.span") for name in ("window_countdown", "
 idle = {name: span_sample(f"{name}.span") for name in ("window_idle", "kteatime_idle")}
 cpu = lambda s: s["cpu_ms"] * per_minute
 wrow("CPU per minute of counting, all threads (ms)", cpu(counting["window_countdown"]), cpu(counting["floor"]),
-     "SDL2 window redrawing 141×30 once a second", cpu(counting["kteatime_countdown"]))
+     "SDL2 window redrawing 141×30 once a second", cpu(counting["kteatime_countdown"]),
+     f"the countdown's three wake-ups a second with no program in them: {fmt(conv_cpu)} ms")
 wrow("X server CPU in that minute (ms)", x_cpu_ms("window_countdown.xspan"), x_cpu_ms("floor.xspan"),
      "the same floor", x_cpu_ms("kteatime_countdown.xspan"))
 wake = lambda s, per: (s["voluntary"] + s["involuntary"]) * per / span
@@ -157,6 +167,14 @@ for label, source in (("countdown", "headless-countdown.out"), ("idle", "headles
     figures = keys(source)
     vol = figures["voluntary"] * per_minute
     inv = figures["involuntary"] * per_minute
+    if label == "countdown":
+        row(f"CPU per minute, {label}, headless (ms)", fmt(figures["cpu_ms"] * per_minute), fmt(conv_cpu, 1),
+            "the countdown's three wake-ups a second with no program in them (`wake_floor`)",
+            f"one thread waking once a second: {fmt(alone_cpu, 1)} ms, "
+            f"{fmt(alone['cpu_ms'] * 1e3 / max(alone_wakes, 1), 0)} µs per wake-up; `sleep {span}`: {fmt(floor_cpu, 2)}")
+        row(f"wake-ups per minute, {label}, headless (vol+invol)",
+            f"{fmt(vol + inv, 0)} ({fmt(vol, 0)}+{fmt(inv, 0)})", fmt(conv_wake, 0), "the same (`wake_floor`)")
+        continue
     row(f"CPU per minute, {label}, headless (ms)", fmt(figures["cpu_ms"] * per_minute), fmt(floor_cpu, 2),
         f"`sleep {span}`")
     row(f"wake-ups per minute, {label}, headless (vol+invol)", f"{fmt(vol + inv, 0)} ({fmt(vol, 0)}+{fmt(inv, 0)})",
@@ -180,8 +198,8 @@ row("pixels presented per full repaint", fmt(pixels["full_pixels"], 0), "76,800"
     f"{fmt(pixels['full_presents'], 0)} presents")
 
 drift = keys("drift.out")
-row(f"overrun of a {int(drift['ticks'] / 60)}-minute countdown, headless (ms)", fmt(drift["overrun_ms"]), "0",
-    "wall clock", f"{fmt(drift['overrun_per_tick_ms'], 3)} ms per tick over {int(drift['ticks'])} ticks; "
+row(f"overrun of a {int(drift['ticks'] / 60)}-minute countdown, headless (ms)", fmt(drift["overrun_ms"]),
+    fmt(conversation["overrun_ms"]), "the same waits with no program in them (`wake_floor`)", f"{fmt(drift['overrun_per_tick_ms'], 3)} ms per tick over {int(drift['ticks'])} ticks; "
     f"longest gap between ticks {fmt(drift['worst_gap_ms'])} ms")
 row("peak memory (max RSS), headless countdown (MiB)", fmt(rss("headless-countdown.rss")), fmt(rss("true.rss")),
     "`true`")
