@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,59 @@ TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(err.starts_with("brewtick: no sound output, so the alarm is silent (")) << err;
+        unsetenv("ALSA_CARD");
+    }
+}
+
+// The names of this process's threads that SDL made.
+std::vector<std::string> sdlThreads()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.starts_with("SDL")) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// SDL's audio keeps threads of its own while it is started (ALSA's device
+// watcher wakes ten times a second even without a sound card), so once the
+// clip is over an idle program must have left it, and come back for the next.
+TEST(SdlAudio, OnceTheClipIsOverNoThreadOfSdlsIsLeft)
+{
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* card;
+        SdlAudio::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"an output", "dummy", nullptr, SdlAudio::Outcome::Played},
+        {"ALSA with no sound card", "alsa", "97", SdlAudio::Outcome::NoOutput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.card != nullptr) {
+            setenv("ALSA_CARD", c.card, 1);
+        }
+        testing::internal::CaptureStderr();
+        SdlAudio audio;
+        for (int alarm = 0; alarm < 2; alarm++) {
+            audio.play(tone(8000, 1, 800));  // 0.1 s
+            EXPECT_EQ(audio.settle(), c.outcome);
+            // The clip, the output's drain delay, and time to spare.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!sdlThreads().empty() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_EQ(sdlThreads(), std::vector<std::string>{});
+        }
+        audio.shutDown();
+        testing::internal::GetCapturedStderr();
         unsetenv("ALSA_CARD");
     }
 }

@@ -79,7 +79,7 @@ void SdlAudio::run()
         if (closeAt) {
             if (!m_wake.wait_until(lock, *closeAt, ready)) {
                 lock.unlock();
-                closeOutput();
+                leaveAudio();
                 lock.lock();
                 closeAt.reset();
                 continue;
@@ -105,11 +105,7 @@ void SdlAudio::run()
         m_settled.notify_all();
     }
     lock.unlock();
-    closeOutput();
-    if (m_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_audioStarted = false;
-    }
+    leaveAudio();
     // SDL keeps per-thread state (its error text) for threads it did not make.
     SDL_TLSCleanup();
     std::lock_guard relock(m_mutex);
@@ -148,6 +144,7 @@ void SdlAudio::startClip(const SoundClip& clip)
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (m_device == 0) {
             reportNoOutput();
+            leaveAudio();
             return;
         }
         m_openRate = clip.sampleRate;
@@ -172,6 +169,18 @@ void SdlAudio::closeOutput()
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
+    }
+}
+
+// Started, SDL's audio keeps threads of its own (ALSA's device watcher wakes
+// ten times a second, sound card or not), so it is left between clips and
+// started again for the next.
+void SdlAudio::leaveAudio()
+{
+    closeOutput();
+    if (m_audioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_audioStarted = false;
     }
 }
 

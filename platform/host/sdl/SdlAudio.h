@@ -1,8 +1,9 @@
 // SdlAudio.h: the device's speaker on the desktop, through SDL audio.
 //
 // Clips go to a thread of its own, so a caller never waits for the sound
-// system (opening a device can take a while). The output is open only while
-// a clip plays: an idle program keeps no audio thread busy. With no audio
+// system (opening a device can take a while). The output, and SDL's audio
+// with its threads, are open only while a clip plays: an idle program keeps
+// no audio thread busy. With no audio
 // device nothing plays, and one line on stderr says so, once.
 #pragma once
 
@@ -37,6 +38,7 @@ private:
     void run();
     void startClip(const SoundClip& clip);
     void closeOutput();
+    void leaveAudio();
     void reportNoOutput();
 
     std::mutex m_mutex;
