@@ -131,7 +131,7 @@ env $(kteatimeEnv startup) DISPLAY=$display_startup \
 
 # A program in a window for the span: CPU and switches (all threads and each),
 # its X server's CPU, its memory three seconds in and at its peak.
-windowSpan() {  # name countdown(0/1) tray(0/1) command...
+windowSpan() {  # name countdown(0 none, 1 tap Start, 2 tap and wait out a 1-minute tea) tray(0/1) command...
     local name=$1 countdown=$2 tray=$3 display
     shift 3
     startDisplay "$name"
@@ -153,6 +153,9 @@ windowSpan() {  # name countdown(0/1) tray(0/1) command...
         DISPLAY=${!display} xdotool mousemove --window "$window" "${startKey%,*}" "${startKey#*,}" click 1
     fi
     sleep 0.5
+    if ((countdown == 2)); then
+        sleep 62  # the seeded 1-minute tea, its alarm and the output closing after it
+    fi
     local xvfb=xvfb_$name before after xBefore xAfter
     before=$(sample "$pid")
     sampleThreads "$pid" >"$work/$name.threads-before"
@@ -238,6 +241,12 @@ spanJobs+=($!)
 windowSpan window_countdown 1 0 "$brewtick" &
 spanJobs+=($!)
 windowSpan floor 0 0 "$bin/sdl_floor" &
+spanJobs+=($!)
+# Idle again after a 1-minute tea and its alarm, on the machine's own sound output:
+# whatever the alarm started must have stopped.
+mkdir -p "$work/home-window_after"
+BREWTICK_DATA_HOME=$work/home-window_after "$bin/program_bench" seed Bench 1
+windowSpan window_after 2 0 env -u SDL_AUDIODRIVER "$brewtick" &
 spanJobs+=($!)
 windowSpan kteatime_idle 0 1 env $(kteatimeEnv idle) kteatime &
 spanJobs+=($!)

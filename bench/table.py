@@ -115,7 +115,7 @@ floor = span_sample("sleep.span")
 floor_cpu = floor["cpu_ms"] * per_minute
 floor_wake = (floor["voluntary"] + floor["involuntary"]) * per_minute
 counting = {name: span_sample(f"{name}.span") for name in ("window_countdown", "floor", "kteatime_countdown")}
-idle = {name: span_sample(f"{name}.span") for name in ("window_idle", "kteatime_idle")}
+idle = {name: span_sample(f"{name}.span") for name in ("window_idle", "kteatime_idle", "window_after")}
 cpu = lambda s: s["cpu_ms"] * per_minute
 wrow("CPU per minute of counting, all threads (ms)", cpu(counting["window_countdown"]), cpu(counting["floor"]),
      "SDL2 window redrawing 141×30 once a second", cpu(counting["kteatime_countdown"]),
@@ -132,6 +132,10 @@ wrow("CPU per minute idle (ms)", cpu(idle["window_idle"]), floor_cpu, f"`sleep {
      digits=2)
 wrow("wake-ups per minute idle", wake(idle["window_idle"], 60), floor_wake, f"`sleep {span}`",
      wake(idle["kteatime_idle"], 60), digits=1)
+wrow("CPU per minute idle after a 1-minute tea and its alarm (ms)", cpu(idle["window_after"]), cpu(idle["window_idle"]),
+     "idle before any tea", None, "the machine's own sound output, not SDL's dummy one", digits=2)
+wrow("wake-ups per minute idle after that tea", wake(idle["window_after"], 60), wake(idle["window_idle"], 60),
+     "idle before any tea", None, digits=1)
 wrow("X server CPU per minute idle (ms)", x_cpu_ms("window_idle.xspan"), "—", "", x_cpu_ms("kteatime_idle.xspan"),
      digits=2)
 ready_ours = keys("ready_brewtick.out")["late_ms"]
