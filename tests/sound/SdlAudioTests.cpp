@@ -18,6 +18,18 @@ namespace {
 using bt::host::SoundClip;
 using bt::host::sdl::SdlAudio;
 
+// SDL's output for the clips that follow: a driver and, for ALSA, a card
+// (nullptr: the default one).
+void chooseOutput(const char* driver, const char* card)
+{
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    if (card != nullptr) {
+        setenv("ALSA_CARD", card, 1);
+    } else {
+        unsetenv("ALSA_CARD");
+    }
+}
+
 SoundClip tone(int rate, int channels, size_t frames)
 {
     SoundClip clip{rate, channels, {}};
@@ -29,7 +41,7 @@ SoundClip tone(int rate, int channels, size_t frames)
 
 TEST(SdlAudio, PlaysOnTheOutputWhateverTheClipsFormat)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    chooseOutput("dummy", nullptr);
     SdlAudio audio;
     EXPECT_EQ(audio.settle(), std::nullopt);
     audio.play(tone(22050, 1, 22050));
@@ -56,10 +68,7 @@ TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
-        if (c.card != nullptr) {
-            setenv("ALSA_CARD", c.card, 1);
-        }
+        chooseOutput(c.driver, c.card);
         testing::internal::CaptureStderr();
         {
             SdlAudio audio;
@@ -71,7 +80,6 @@ TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(err.starts_with("brewtick: no sound output, so the alarm is silent (")) << err;
-        unsetenv("ALSA_CARD");
     }
 }
 
@@ -106,10 +114,7 @@ TEST(SdlAudio, OnceTheClipIsOverNoThreadOfSdlsIsLeft)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
-        if (c.card != nullptr) {
-            setenv("ALSA_CARD", c.card, 1);
-        }
+        chooseOutput(c.driver, c.card);
         testing::internal::CaptureStderr();
         SdlAudio audio;
         for (int alarm = 0; alarm < 2; alarm++) {
@@ -124,7 +129,6 @@ TEST(SdlAudio, OnceTheClipIsOverNoThreadOfSdlsIsLeft)
         }
         audio.shutDown();
         testing::internal::GetCapturedStderr();
-        unsetenv("ALSA_CARD");
     }
 }
 

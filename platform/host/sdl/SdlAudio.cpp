@@ -95,6 +95,9 @@ void SdlAudio::run()
         const uint64_t taken = m_handed;
         lock.unlock();
         startClip(clip);
+        if (m_device == 0) {
+            leaveAudio();  // nothing plays, so nothing of SDL's need stay
+        }
         const auto frames = clip.channels > 0 ? clip.samples.size() / static_cast<size_t>(clip.channels) : 0;
         const auto length = std::chrono::milliseconds(
             clip.sampleRate > 0 ? static_cast<int64_t>(frames * 1000 / static_cast<size_t>(clip.sampleRate)) : 0);
@@ -144,7 +147,6 @@ void SdlAudio::startClip(const SoundClip& clip)
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (m_device == 0) {
             reportNoOutput();
-            leaveAudio();
             return;
         }
         m_openRate = clip.sampleRate;
