@@ -111,15 +111,15 @@ protected:
         return false;
     }
 
-    // Every device pixel of the screen as a kScale x kScale block of the window,
+    // Every device pixel of the screen as a scale x scale block of the window,
     // or (where `sent` says no) the garbage the test painted.
-    static std::vector<uint32_t> expected(Framebuffer& screen, const std::vector<bool>* sent = nullptr)
+    static std::vector<uint32_t> expected(Framebuffer& screen, int scale, const std::vector<bool>* sent = nullptr)
     {
         std::vector<uint32_t> out;
-        for (int y = 0; y < screen.height() * kScale; ++y) {
-            for (int x = 0; x < screen.width() * kScale; ++x) {
-                const bool shown = sent == nullptr || (*sent)[(y / kScale) * screen.width() + x / kScale];
-                out.push_back(shown ? screen.row(y / kScale)[x / kScale] : kGarbage);
+        for (int y = 0; y < screen.height() * scale; ++y) {
+            for (int x = 0; x < screen.width() * scale; ++x) {
+                const bool shown = sent == nullptr || (*sent)[(y / scale) * screen.width() + x / scale];
+                out.push_back(shown ? screen.row(y / scale)[x / scale] : kGarbage);
             }
         }
         return out;
@@ -139,20 +139,26 @@ protected:
     xcb_screen_t* m_screen = nullptr;
 };
 
-TEST_F(X11PresenterTest, AWholePresentShowsTheScreenAndALaterOneSendsOnlyWhatChanged)
+// The server scales: every scale must land each device pixel on its own block.
+class X11PresenterAtScale : public X11PresenterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(X11PresenterAtScale, AWholePresentShowsTheScreenAndALaterOneSendsOnlyWhatChanged)
 {
+    const int s = GetParam();
+    const int w = 40 * s;
+    const int h = 30 * s;
     Framebuffer screen(40, 30);
-    const xcb_window_t window = makeWindow(40 * kScale, 30 * kScale);
+    const xcb_window_t window = makeWindow(w, h);
     std::string why;
-    auto presenter = X11Presenter::open(window, kScale, 40, 30, &why);
+    auto presenter = X11Presenter::open(window, s, 40, 30, &why);
     ASSERT_TRUE(presenter) << why;
 
     paintPattern(screen);
     presenter->show(screen, {0, 0, 40, 30}, X11Presenter::Refresh::All);
-    EXPECT_TRUE(shows(window, 80, 60, expected(screen))) << "the whole present";
+    EXPECT_TRUE(shows(window, w, h, expected(screen, s))) << "the whole present";
 
     // Two pixels change inside a larger present; only their bounds go to the window.
-    scribble(window, 80, 60);
+    scribble(window, w, h);
     screen.row(12)[5] = 0xFF0000;
     screen.row(14)[9] = 0x00FF00;
     presenter->show(screen, {0, 10, 40, 20}, X11Presenter::Refresh::Changed);
@@ -162,28 +168,31 @@ TEST_F(X11PresenterTest, AWholePresentShowsTheScreenAndALaterOneSendsOnlyWhatCha
             sent[y * 40 + x] = true;
         }
     }
-    EXPECT_TRUE(shows(window, 80, 60, expected(screen, &sent))) << "more or less than what changed";
+    EXPECT_TRUE(shows(window, w, h, expected(screen, s, &sent))) << "more or less than what changed";
 
     // Nothing changed: nothing is sent. A changed corner presented after it
     // shows once the server has handled both, on their one connection.
-    scribble(window, 80, 60);
+    scribble(window, w, h);
     presenter->show(screen, {0, 0, 40, 30}, X11Presenter::Refresh::Changed);
     screen.row(29)[39] = 0x0000FF;
     presenter->show(screen, {39, 29, 40, 30}, X11Presenter::Refresh::Changed);
     std::vector<bool> corner(40 * 30, false);
     corner[29 * 40 + 39] = true;
-    EXPECT_TRUE(shows(window, 80, 60, expected(screen, &corner))) << "an unchanged present sent pixels";
+    EXPECT_TRUE(shows(window, w, h, expected(screen, s, &corner))) << "an unchanged present sent pixels";
     // The window lost everything: all of it is sent.
     presenter->show(screen, {0, 0, 40, 30}, X11Presenter::Refresh::All);
-    EXPECT_TRUE(shows(window, 80, 60, expected(screen))) << "the window was not shown whole again";
+    EXPECT_TRUE(shows(window, w, h, expected(screen, s))) << "the window was not shown whole again";
 }
 
-TEST_F(X11PresenterTest, BeforeAWholeScreenAndAfterATurnEveryPixelIsSent)
+TEST_P(X11PresenterAtScale, BeforeAWholeScreenAndAfterATurnEveryPixelIsSent)
 {
+    const int s = GetParam();
+    const int w = 40 * s;
+    const int h = 30 * s;
     Framebuffer screen(40, 30);
-    const xcb_window_t window = makeWindow(40 * kScale, 30 * kScale);
+    const xcb_window_t window = makeWindow(w, h);
     std::string why;
-    auto presenter = X11Presenter::open(window, kScale, 40, 30, &why);
+    auto presenter = X11Presenter::open(window, s, 40, 30, &why);
     ASSERT_TRUE(presenter) << why;
 
     // The image starts out zeroed: black pixels must still reach the window.
@@ -192,20 +201,23 @@ TEST_F(X11PresenterTest, BeforeAWholeScreenAndAfterATurnEveryPixelIsSent)
     }
     presenter->show(screen, {0, 0, 40, 15}, X11Presenter::Refresh::Changed);
     presenter->show(screen, {0, 15, 40, 30}, X11Presenter::Refresh::Changed);
-    EXPECT_TRUE(shows(window, 80, 60, expected(screen))) << "black was taken for already sent";
+    EXPECT_TRUE(shows(window, w, h, expected(screen, s))) << "black was taken for already sent";
 
     // Turned: the image is laid out anew, and nothing of the old layout counts
     // as sent, even after a whole screen had been.
     presenter->show(screen, {0, 0, 40, 30}, X11Presenter::Refresh::All);
     screen.resize(30, 40);
-    resize(window, 30 * kScale, 40 * kScale);
+    resize(window, h, w);
     paintPattern(screen);
     for (int y = 0; y < 40; ++y) {
         screen.row(y)[0] = 0x000000;
     }
     presenter->show(screen, {0, 0, 30, 40}, X11Presenter::Refresh::Changed);
-    EXPECT_TRUE(shows(window, 60, 80, expected(screen))) << "after the turn";
+    EXPECT_TRUE(shows(window, h, w, expected(screen, s))) << "after the turn";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, X11PresenterAtScale, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 TEST_F(X11PresenterTest, AWindowThatIsNotThereIsRefused)
 {
@@ -214,11 +226,19 @@ TEST_F(X11PresenterTest, AWindowThatIsNotThereIsRefused)
     EXPECT_FALSE(why.empty());
 }
 
-// A server that shares no memory (a remote display, say) is refused, so the
-// SDL thread presents instead.
-TEST(X11PresenterWithoutSharedMemory, IsRefused)
+// A server that shares no memory (a remote display, say) or cannot scale is
+// refused, so the SDL thread presents instead.
+struct MissingExtension {
+    const char* name;
+    const char* label;
+};
+
+class X11PresenterWithout : public ::testing::TestWithParam<MissingExtension> {};
+
+TEST_P(X11PresenterWithout, IsRefused)
 {
-    VirtualDisplay display({"-extension", "MIT-SHM"});
+    const char* extension = GetParam().name;
+    VirtualDisplay display({"-extension", extension});
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.name().c_str(), 1);
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -230,9 +250,13 @@ TEST(X11PresenterWithoutSharedMemory, IsRefused)
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     std::string why;
     EXPECT_FALSE(X11Presenter::open(window, kScale, 40, 30, &why));
-    EXPECT_NE(why.find("MIT-SHM"), std::string::npos) << why;
+    EXPECT_NE(why.find(extension), std::string::npos) << why;
     xcb_disconnect(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(Extensions, X11PresenterWithout,
+                         ::testing::Values(MissingExtension{"MIT-SHM", "SharedMemory"}, MissingExtension{"RENDER", "Render"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace bt::test

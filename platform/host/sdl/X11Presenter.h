@@ -1,12 +1,13 @@
 // X11Presenter.h: shows framebuffer rectangles in the device window straight
 // from the thread that drew them, over an X connection of its own.
 //
-// A present is a copy into shared memory and one small MIT-SHM request, with
-// no reply and no event asked for: neither the caller nor the SDL thread nor
+// A present is a copy into shared memory and two small requests (MIT-SHM's
+// put into a pixmap, RENDER's scaled copy into the window), with no reply and
+// no event asked for: neither the caller nor the SDL thread nor
 // the X server wakes again for it. SDL's own connection is left to its thread
 // (xcb would read that thread's events off its socket). Used when the window
-// is on X11 and the server shares memory with this process (the usual local
-// desktop); otherwise the SDL thread presents through SDL's window surface.
+// is on X11 and the server shares memory with this process and has RENDER
+// (the usual local desktop); otherwise the SDL thread presents through SDL's window surface.
 #pragma once
 
 #include "platform/host/Framebuffer.h"
@@ -44,21 +45,28 @@ private:
     enum class Copy { Changed, All };
     // Caller holds both locks. Writes rect into the image (only the pixels
     // that differ, for Copy::Changed); returns the bounds of what it wrote.
-    PixelRect copy(const Framebuffer& screen, const PixelRect& rect, int stride, Copy mode);
+    PixelRect copy(const Framebuffer& screen, const PixelRect& rect, Copy mode);
+    // Caller holds m_mutex. A pixmap (and its picture) of the screen's size.
+    void layOut(int width, int height);
+    void dropPixmap();
 
     std::mutex m_mutex;  // one present at a time: the shared image and the connection
     xcb_connection_t* m_connection;
     uint32_t m_window;
-    uint32_t m_gc;
+    uint32_t m_windowPicture;
+    uint32_t m_imageFormat;
     uint32_t m_segment;
-    uint8_t m_depth;
     int m_scale;
-    std::size_t m_capacity;  // pixels: the window, in either orientation
-    uint32_t* m_pixels;
+    std::size_t m_capacity;  // device pixels, in either orientation
+    uint32_t* m_pixels;      // laid out as the screen: its width is the stride
     std::size_t m_bytes;
-    // The image is laid out for this stride, and holds a whole screen in it
+    uint32_t m_gc = 0;
+    uint32_t m_pixmap = 0;  // the server's copy of the image, which RENDER scales
+    uint32_t m_pixmapPicture = 0;
+    // The image is laid out for this size, and holds a whole screen in it
     // (until then every pixel is written, equal or not).
-    int m_layoutStride = 0;
+    int m_layoutWidth = 0;
+    int m_layoutHeight = 0;
     bool m_complete = false;
 };
 
