@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -255,10 +256,24 @@ OpenedStore openReadOnly(const std::filesystem::path& file, const std::string& r
     return {nullptr, StoreError::Fault, reason};
 }
 
+// The store is a few pages read at start and written at a save: SQLite's
+// per-connection slabs (a bulk page cache, small-allocation lookaside) would
+// stay resident for the whole run and save nothing measurable.
+void useSmallFootprint()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Refused once SQLite is running (another user of it started it first); the defaults then hold.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    });
+}
+
 } // namespace
 
 OpenedStore openStoreFile(const std::filesystem::path& folder)
 {
+    useSmallFootprint();
     const FolderLock lock(folder);
     if (!lock.held()) {
         return {nullptr, StoreError::Busy, describeFailure(SQLITE_BUSY, 0)};
