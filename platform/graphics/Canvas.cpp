@@ -2,7 +2,9 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace bt::gfx {
@@ -13,6 +15,19 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b)
 {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
+}
+
+// The addresses rows y .. y+h-1, columns x .. x+w-1 of a view span (rows may run upwards).
+std::pair<std::uintptr_t, std::uintptr_t> memoryOf(const PixelView& v, int x, int y, int w, int h)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(v.row(y) + x);
+    const auto last = reinterpret_cast<std::uintptr_t>(v.row(y + h - 1) + x);
+    return {std::min(first, last), std::max(first, last) + static_cast<std::uintptr_t>(w) * sizeof(uint32_t)};
+}
+
+bool overlap(const std::pair<std::uintptr_t, std::uintptr_t>& a, const std::pair<std::uintptr_t, std::uintptr_t>& b)
+{
+    return a.first < b.second && b.first < a.second;
 }
 
 }  // namespace
@@ -140,23 +155,33 @@ void Canvas::blit(const PixelView& src, int sx, int sy, int dx, int dy, int w, i
     if (w <= 0 || h <= 0) {
         return;
     }
-    // Copy out first: source and destination may overlap.
-    std::vector<uint32_t> copy(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        // DIB sections may carry alpha bytes; the screen format has none.
-        const uint32_t* from = src.row(sy + y) + sx;
-        std::transform(from, from + w, copy.begin() + static_cast<std::ptrdiff_t>(y) * w,
-                       [](uint32_t p) { return p & 0xFFFFFFu; });
-    }
+    // DIB sections may carry alpha bytes; the screen format has none.
+    const auto opaque = [](uint32_t p) { return p & 0xFFFFFFu; };
     const PixelRect target{dx, dy, dx + w, dy + h};
+    // Within one buffer the rows may overlap: copy out first. A bitmap onto
+    // another (the usual case) goes straight across, with no buffer the size of the bitmap.
+    std::vector<uint32_t> copy;
+    if (m_view.height <= 0 || overlap(memoryOf(src, sx, sy, w, h), memoryOf(m_view, 0, 0, m_view.width, m_view.height))) {
+        copy.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* from = src.row(sy + y) + sx;
+            std::transform(from, from + w, copy.begin() + static_cast<std::ptrdiff_t>(y) * w, opaque);
+        }
+    }
     for (const PixelRect& c : m_clip.rects()) {
         const PixelRect r = intersection(target, c);
         if (r.empty()) {
             continue;
         }
         for (int y = r.top; y < r.bottom; ++y) {
-            const uint32_t* from = copy.data() + static_cast<std::ptrdiff_t>(y - dy) * w + (r.left - dx);
-            std::copy_n(from, r.right - r.left, m_view.row(y) + r.left);
+            uint32_t* to = m_view.row(y) + r.left;
+            if (copy.empty()) {
+                const uint32_t* from = src.row(sy + y - dy) + sx + (r.left - dx);
+                std::transform(from, from + (r.right - r.left), to, opaque);
+            } else {
+                const uint32_t* from = copy.data() + static_cast<std::ptrdiff_t>(y - dy) * w + (r.left - dx);
+                std::copy_n(from, r.right - r.left, to);
+            }
         }
         touch(r);
     }
