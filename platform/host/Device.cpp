@@ -131,9 +131,11 @@ void Device::setClock(std::function<uint64_t()> clock)
 void Device::resetIdleTimer()
 {
     std::function<uint64_t()> clock;
+    uint64_t idleTimeMs = 0;
     {
         std::lock_guard lock(m_mutex);
         clock = m_clock;
+        idleTimeMs = m_profile.idleTimeMs;
     }
     // Read outside the lock: the platform's clock takes locks of its own.
     const uint64_t now = clock();
@@ -146,6 +148,8 @@ void Device::resetIdleTimer()
     if (!m_desktopAwake) {
         m_desktopAwake = true;
         m_host->setDesktopKeptAwake(true);
+    } else {
+        m_host->desktopAwakeExtended(idleTimeMs);
     }
 }
 

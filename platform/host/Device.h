@@ -135,6 +135,10 @@ public:
     // Device::updateDesktopAwake, which a host that keeps the desktop awake
     // calls again after each delay it returns.
     virtual void setDesktopKeptAwake(bool awake) { (void)awake; }
+    // Another idle-timer reset while the desktop is kept awake: the hold lasts
+    // at least forMs from now, so a host's timer need not wake before then.
+    // Called as setDesktopKeptAwake is, with the same lock held.
+    virtual void desktopAwakeExtended(uint64_t forMs) { (void)forMs; }
     // Raises and focuses the device's window (SetForegroundWindow on our window).
     virtual void raiseDevice() { setDeviceInFront(true); }
 

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -16,7 +21,9 @@ using namespace std::chrono_literals;
 
 struct AwakeHost final : bt::host::Host {
     std::vector<bool> calls;
+    std::vector<uint64_t> extended;
     void setDesktopKeptAwake(bool awake) override { calls.push_back(awake); }
+    void desktopAwakeExtended(uint64_t forMs) override { extended.push_back(forMs); }
 };
 
 // Not the default time-out, so the hold is seen to follow the profile's.
@@ -72,6 +79,8 @@ TEST_F(KeepAwake, ResetsEveryTwentySecondsKeepItHeldWithOneRequest)
         EXPECT_EQ(updateAt(t + 10'000), kIdleMs - 10'000);
     }
     EXPECT_EQ(m_host->calls, std::vector<bool>{true});
+    // Every reset after the first tells the host how far the hold now reaches.
+    EXPECT_EQ(m_host->extended, std::vector<uint64_t>(5, kIdleMs));
     EXPECT_EQ(updateAt(100'000 + kIdleMs), std::nullopt);
     // A new run holds it again.
     resetAt(500'000);
@@ -112,6 +121,48 @@ TEST(DesktopAwakeTimer, AsksAgainAfterEachDelayUntilReleased)
     ASSERT_TRUE(answers.waitForAsked(5));
     timer.shutDown();
     EXPECT_EQ(answers.asked, 5u);
+}
+
+// Voluntary context switches of this process's thread of that name so far.
+long switchesOf(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string found;
+        std::getline(comm, found);
+        if (found != name) {
+            continue;
+        }
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                return std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return -1;
+}
+
+TEST(DesktopAwakeTimer, ResetsWhileHeldMoveTheNextAskingOnWithoutWakingIt)
+{
+    Answers answers;
+    answers.script = {300, std::nullopt};
+    bt::host::sdl::DesktopAwakeTimer timer([&] { return answers.next(); });
+    timer.start();
+    ASSERT_TRUE(answers.waitForAsked(1));
+    std::this_thread::sleep_for(50ms);  // the answer's alarm is set
+    const long before = switchesOf("bt-awake");
+    ASSERT_GE(before, 0) << "no thread named bt-awake";
+    for (int i = 0; i < 8; ++i) {
+        timer.postpone(1500);
+        std::this_thread::sleep_for(100ms);
+    }
+    // 850 ms on: the 300 ms answer was moved on by every reset, and the thread slept through them.
+    EXPECT_EQ(switchesOf("bt-awake"), before);
+    EXPECT_EQ(answers.asked, 1u);
+    // Once the resets stop, it asks again when the last one said.
+    ASSERT_TRUE(answers.waitForAsked(2));
+    timer.shutDown();
 }
 
 }  // namespace

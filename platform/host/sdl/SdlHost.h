@@ -41,6 +41,7 @@ public:
     void closeDesktopNotification(uint64_t key) override;
     void showStoreFault(const StoreFault& fault) override;
     void setDesktopKeptAwake(bool awake) override;
+    void desktopAwakeExtended(uint64_t forMs) override { m_awakeTimer.postpone(forMs); }
     // The window comes to the front on the SDL thread; the device counts as
     // in front from this call on.
     void raiseDevice() override;
