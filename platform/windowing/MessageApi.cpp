@@ -53,6 +53,11 @@ LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         kernel::Signal* signals[] = {&sent->doneSignal, &mine->wake};
         kernel::waitAny(signals, kernel::kInfinite);
+        // Woken by the reply: return without looking at this thread's own
+        // queue, whose lock the owner is still busy with after replying.
+        if (sent->done.load(std::memory_order_acquire)) {
+            return sent->result;
+        }
     }
 }
 
