@@ -3,13 +3,12 @@
 // SDL host's timer that asks it again.
 #include "platform/host/Device.h"
 #include "platform/host/sdl/DesktopAwakeTimer.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -126,18 +125,9 @@ TEST(DesktopAwakeTimer, AsksAgainAfterEachDelayUntilReleased)
 // Voluntary context switches of this process's thread of that name so far.
 long switchesOf(const std::string& name)
 {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string found;
-        std::getline(comm, found);
-        if (found != name) {
-            continue;
-        }
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-                return std::stol(line.substr(line.find(':') + 1));
-            }
+    for (const bt::test::ProcessThread& thread : bt::test::processThreads()) {
+        if (thread.name == name) {
+            return bt::test::voluntarySwitches(thread);
         }
     }
     return -1;

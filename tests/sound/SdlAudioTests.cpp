@@ -1,14 +1,13 @@
 // SdlAudioTests.cpp: the desktop's speaker on SDL's dummy output, and on a
 // machine with no output at all.
 #include "platform/host/sdl/SdlAudio.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,11 +86,9 @@ TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
 std::vector<std::string> sdlThreads()
 {
     std::vector<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name.starts_with("SDL")) {
-            names.push_back(name);
+    for (const bt::test::ProcessThread& thread : bt::test::processThreads()) {
+        if (thread.name.starts_with("SDL")) {
+            names.push_back(thread.name);
         }
     }
     return names;

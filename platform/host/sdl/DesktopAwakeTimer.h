@@ -23,6 +23,8 @@ public:
     DesktopAwakeTimer(const DesktopAwakeTimer&) = delete;
     DesktopAwakeTimer& operator=(const DesktopAwakeTimer&) = delete;
 
+    // start(), postpone() and stop() never block, and may come from inside evaluate.
+    //
     // The desktop is now kept awake: evaluate at once, then after the delay it
     // returns, again and again, until it returns nullopt or stop() is called.
     void start();
@@ -30,8 +32,8 @@ public:
     // from now. The thread is not woken for it.
     void postpone(uint64_t delayMs);
     void stop();
+    // Ends the thread, waiting for it (unless called on it).
     void shutDown();
-    // Neither call blocks; all may come from inside evaluate.
 
 private:
     void run();
