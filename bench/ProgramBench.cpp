@@ -13,6 +13,7 @@
 
 #include "app/TeaTimerApp.h"
 #include "platform/host/Settings.h"
+#include "platform/kernel/Processor.h"
 #include "platform/kernel/Wait.h"
 #include "ui/MainFrame.h"
 
@@ -36,6 +37,7 @@ const char16_t* const kPresetsKey = u"Software\\Halverin\\Corvanta\\Presets";
 
 DWORD WINAPI ProgramThread(LPVOID)
 {
+    bt::kernel::runOnDeviceProcessor();
     return static_cast<DWORD>(AfxWinMain());
 }
 

@@ -2,11 +2,13 @@
 // in it. Two threads and no drawing: one waits a second, hands a request to the other
 // and waits for its reply, as the countdown thread does with its label text; that is
 // three wake-ups per tick. Its timed waits have the same 1 ns timer slack as the
-// platform's. `wake_floor alone TICKS` is the waiting thread on its own: one wake-up
-// per tick.
+// platform's, and its threads share one CPU as the program's do. `wake_floor alone
+// TICKS` is the waiting thread on its own: one wake-up per tick.
 //
 //   wake_floor conversation|alone TICKS   key=value lines: cpu_ms, voluntary,
 //                                         involuntary, overrun_ms, overrun_per_tick_ms
+#include "platform/kernel/Processor.h"
+
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
         return 2;
     }
     prctl(PR_SET_TIMERSLACK, 1);
+    bt::kernel::runOnDeviceProcessor();
     Exchange e;
     std::thread other;
     if (mode == "conversation") {

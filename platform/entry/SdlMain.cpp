@@ -6,6 +6,7 @@
 #include "platform/entry/CommandLine.h"
 #include "platform/entry/ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
+#include "platform/kernel/Processor.h"
 
 #include <afxwin.h>
 
@@ -14,5 +15,10 @@ int main(int argc, char** argv)
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }
-    return bt::host::sdl::runProgram([] { return AfxWinMain(); }, bt::entry::programIcon());
+    return bt::host::sdl::runProgram(
+        [] {
+            bt::kernel::runOnDeviceProcessor();
+            return AfxWinMain();
+        },
+        bt::entry::programIcon());
 }

@@ -5,8 +5,12 @@
 #include "platform/resources/IconGroup.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -101,6 +105,73 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     ASSERT_TRUE(later);
     EXPECT_EQ(area(*later, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom), held) << "the count went on after Stop";
 
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
+}
+
+// What the desktop's scheduler shows of one thread of the running program.
+struct TaskPlacement {
+    std::string cpus;  // Cpus_allowed_list
+    int policy = -1;
+};
+
+std::map<std::string, TaskPlacement> placementsByName(pid_t pid)
+{
+    std::map<std::string, TaskPlacement> byName;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        TaskPlacement placement;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+                placement.cpus = line.substr(line.find_first_not_of(" \t", 18));
+            }
+        }
+        placement.policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+        // Several program threads share a name pattern but not a name; keep each.
+        byName[name + "/" + task.path().filename().string()] = placement;
+    }
+    return byName;
+}
+
+TEST_F(BrewtickWindow, TheProgramsThreadsShareOneProcessorAndTheHostsThreadsKeepTheDesktops)
+{
+    const auto idle = capture();
+    ASSERT_TRUE(idle);
+    const auto empty = area(*idle, kTimeLeft, kTimeTop, kTimeRight, kTimeBottom);
+    click(kLeftSoftKeyX, kSoftKeyY);
+    ASSERT_NE(waitForTimeLabelChange(empty), empty) << readTextFile(m_stderrPath);
+
+    // Counting: the user-interface, countdown and keep-awake threads, and the host's keep-awake
+    // timer, started from the keep-awake thread.
+    const auto placements = placementsByName(m_program->pid());
+    std::string mainCpus, deviceCpus;
+    int programThreads = 0;
+    bool awakeTimerSeen = false;
+    for (const auto& [name, placement] : placements) {
+        if (name.rfind("brewtick/", 0) == 0) {
+            mainCpus = placement.cpus;
+        }
+    }
+    ASSERT_FALSE(mainCpus.empty());
+    for (const auto& [name, placement] : placements) {
+        SCOPED_TRACE(name);
+        if (name.rfind("bt-ui/", 0) == 0 || name.rfind("bt-thread-", 0) == 0) {
+            ++programThreads;
+            EXPECT_EQ(placement.policy, SCHED_BATCH);
+            EXPECT_EQ(placement.cpus.find_first_of(",-"), std::string::npos) << placement.cpus;
+            if (deviceCpus.empty()) {
+                deviceCpus = placement.cpus;
+            }
+            EXPECT_EQ(placement.cpus, deviceCpus);
+        } else {
+            awakeTimerSeen = awakeTimerSeen || name.rfind("bt-awake/", 0) == 0;
+            EXPECT_EQ(placement.policy, SCHED_OTHER);
+            EXPECT_EQ(placement.cpus, mainCpus);
+        }
+    }
+    EXPECT_GE(programThreads, 3);
+    EXPECT_TRUE(awakeTimerSeen) << "no host thread was started from a program thread";
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 

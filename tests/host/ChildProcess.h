@@ -26,6 +26,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // The exit code, or -(signal) when killed; empty if still running at the deadline.
     std::optional<int> waitFor(std::chrono::milliseconds timeout);
     void kill();

@@ -1,9 +1,9 @@
 // DesktopAwakeTimer.cpp: one alarm at a time, re-armed by the Device's answer
 // and moved on by each reset.
 #include "platform/host/sdl/DesktopAwakeTimer.h"
+#include "platform/host/sdl/DesktopThread.h"
 
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -50,7 +50,7 @@ void DesktopAwakeTimer::start()
     ++m_generation;
     if (!m_thread.joinable()) {
         m_thread = std::thread([this] {
-            pthread_setname_np(pthread_self(), "bt-awake");
+            becomeDesktopThread("bt-awake");
             run();
         });
     }

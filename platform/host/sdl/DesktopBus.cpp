@@ -1,9 +1,9 @@
 // DesktopBus.cpp: the bus thread, the Notify / CloseNotification / Inhibit
 // calls and the two signals that come back.
 #include "platform/host/sdl/DesktopBus.h"
+#include "platform/host/sdl/DesktopThread.h"
 
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <time.h>
@@ -103,7 +103,7 @@ DesktopBus::DesktopBus()
 {
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] {
-        pthread_setname_np(pthread_self(), "bt-bus");
+        becomeDesktopThread("bt-bus");
         run();
     });
 }

@@ -1,9 +1,9 @@
 // SdlAudio.cpp: the audio thread: open, queue, wait out the clip, close.
 #include "platform/host/sdl/SdlAudio.h"
+#include "platform/host/sdl/DesktopThread.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
-#include <pthread.h>
 
 #include <chrono>
 #include <cstdio>
@@ -42,7 +42,7 @@ void SdlAudio::play(const SoundClip& clip)
     ++m_handed;
     if (!m_thread.joinable()) {
         m_thread = std::thread([this] {
-            pthread_setname_np(pthread_self(), "bt-audio");
+            becomeDesktopThread("bt-audio");
             run();
         });
     }

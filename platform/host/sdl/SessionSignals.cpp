@@ -1,9 +1,9 @@
 // SessionSignals.cpp: the handlers, their pipe, and the thread that reads it.
 #include "platform/host/sdl/SessionSignals.h"
+#include "platform/host/sdl/DesktopThread.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -97,7 +97,7 @@ void SessionSignals::listen(std::function<void(int signal)> onSignal)
     }
     m_onSignal = std::move(onSignal);
     m_thread = std::thread([this] {
-        pthread_setname_np(pthread_self(), "bt-signals");
+        becomeDesktopThread("bt-signals");
         run();
     });
 }
