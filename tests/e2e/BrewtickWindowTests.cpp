@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,9 @@ std::map<std::string, TaskPlacement> placementsByName(pid_t pid)
             }
         }
         placement.policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+        if (name.empty() || placement.cpus.empty() || placement.policy < 0) {
+            continue;  // ended while being read
+        }
         // Several program threads share a name pattern but not a name; keep each.
         byName[name + "/" + task.path().filename().string()] = placement;
     }
@@ -143,8 +147,16 @@ TEST_F(BrewtickWindow, TheProgramsThreadsShareOneProcessorAndTheHostsThreadsKeep
     ASSERT_NE(waitForTimeLabelChange(empty), empty) << readTextFile(m_stderrPath);
 
     // Counting: the user-interface, countdown and keep-awake threads, and the host's keep-awake
-    // timer, started from the keep-awake thread.
-    const auto placements = placementsByName(m_program->pid());
+    // timer, which the keep-awake thread's first step starts (the count shows before that).
+    const auto hasAwakeTimer = [](const std::map<std::string, TaskPlacement>& byName) {
+        return std::ranges::any_of(byName, [](const auto& entry) { return entry.first.rfind("bt-awake/", 0) == 0; });
+    };
+    auto placements = placementsByName(m_program->pid());
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         !hasAwakeTimer(placements) && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        placements = placementsByName(m_program->pid());
+    }
     std::string mainCpus, deviceCpus;
     int programThreads = 0;
     bool awakeTimerSeen = false;
