@@ -3,15 +3,13 @@
 #include "tests/host/WindowFixture.h"
 #include "platform/graphics/Images.h"
 #include "platform/resources/IconGroup.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -109,35 +107,6 @@ TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 
-// What the desktop's scheduler shows of one thread of the running program.
-struct TaskPlacement {
-    std::string cpus;  // Cpus_allowed_list
-    int policy = -1;
-};
-
-std::map<std::string, TaskPlacement> placementsByName(pid_t pid)
-{
-    std::map<std::string, TaskPlacement> byName;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        TaskPlacement placement;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("Cpus_allowed_list:", 0) == 0) {
-                placement.cpus = line.substr(line.find_first_not_of(" \t", 18));
-            }
-        }
-        placement.policy = sched_getscheduler(std::stoi(task.path().filename().string()));
-        if (name.empty() || placement.cpus.empty() || placement.policy < 0) {
-            continue;  // ended while being read
-        }
-        // Several program threads share a name pattern but not a name; keep each.
-        byName[name + "/" + task.path().filename().string()] = placement;
-    }
-    return byName;
-}
-
 TEST_F(BrewtickWindow, TheProgramsThreadsShareOneProcessorAndTheHostsThreadsKeepTheDesktops)
 {
     const auto idle = capture();
@@ -148,42 +117,44 @@ TEST_F(BrewtickWindow, TheProgramsThreadsShareOneProcessorAndTheHostsThreadsKeep
 
     // Counting: the user-interface, countdown and keep-awake threads, and the host's keep-awake
     // timer, which the keep-awake thread's first step starts (the count shows before that).
-    const auto hasAwakeTimer = [](const std::map<std::string, TaskPlacement>& byName) {
-        return std::ranges::any_of(byName, [](const auto& entry) { return entry.first.rfind("bt-awake/", 0) == 0; });
+    const auto named = [](const std::vector<ProcessThread>& threads, const std::string& name) {
+        return std::ranges::find(threads, name, &ProcessThread::name);
     };
-    auto placements = placementsByName(m_program->pid());
+    auto threads = processThreads(m_program->pid());
     for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-         !hasAwakeTimer(placements) && std::chrono::steady_clock::now() < deadline;) {
+         named(threads, "bt-awake") == threads.end() && std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(100ms);
-        placements = placementsByName(m_program->pid());
+        threads = processThreads(m_program->pid());
     }
-    std::string mainCpus, deviceCpus;
-    int programThreads = 0;
-    bool awakeTimerSeen = false;
-    for (const auto& [name, placement] : placements) {
-        if (name.rfind("brewtick/", 0) == 0) {
-            mainCpus = placement.cpus;
-        }
-    }
+    ASSERT_NE(named(threads, "bt-awake"), threads.end()) << "no host thread was started from a program thread";
+    const auto mainThread = named(threads, "brewtick");
+    ASSERT_NE(mainThread, threads.end());
+    const std::string mainCpus = statusField(*mainThread, "Cpus_allowed_list");
     ASSERT_FALSE(mainCpus.empty());
-    for (const auto& [name, placement] : placements) {
-        SCOPED_TRACE(name);
-        if (name.rfind("bt-ui/", 0) == 0 || name.rfind("bt-thread-", 0) == 0) {
+
+    std::string deviceCpus;
+    int programThreads = 0;
+    for (const ProcessThread& thread : threads) {
+        const std::string cpus = statusField(thread, "Cpus_allowed_list");
+        const int policy = sched_getscheduler(std::stoi(thread.task.filename().string()));
+        if (thread.name.empty() || cpus.empty() || policy < 0) {
+            continue;  // ended while being read
+        }
+        SCOPED_TRACE(thread.name);
+        if (thread.name == "bt-ui" || thread.name.rfind("bt-thread-", 0) == 0) {
             ++programThreads;
-            EXPECT_EQ(placement.policy, SCHED_BATCH);
-            EXPECT_EQ(placement.cpus.find_first_of(",-"), std::string::npos) << placement.cpus;
+            EXPECT_EQ(policy, SCHED_BATCH);
+            EXPECT_EQ(cpus.find_first_of(",-"), std::string::npos) << cpus;
             if (deviceCpus.empty()) {
-                deviceCpus = placement.cpus;
+                deviceCpus = cpus;
             }
-            EXPECT_EQ(placement.cpus, deviceCpus);
+            EXPECT_EQ(cpus, deviceCpus);
         } else {
-            awakeTimerSeen = awakeTimerSeen || name.rfind("bt-awake/", 0) == 0;
-            EXPECT_EQ(placement.policy, SCHED_OTHER);
-            EXPECT_EQ(placement.cpus, mainCpus);
+            EXPECT_EQ(policy, SCHED_OTHER);
+            EXPECT_EQ(cpus, mainCpus);
         }
     }
     EXPECT_GE(programThreads, 3);
-    EXPECT_TRUE(awakeTimerSeen) << "no host thread was started from a program thread";
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
 }
 
