@@ -1,23 +1,32 @@
-// CaseFolding.cpp: simple case folding one code point at a time, through ICU.
+// CaseFolding.cpp: simple case folding one code point at a time, from the table
+// taken from ICU at build time.
 #include "platform/text/CaseFolding.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
+#include "platform/text/SimpleFolding.h"
+#include "platform/text/Utf16.h"
+
+#include <algorithm>
 
 namespace bt::text {
 
 namespace {
 
-// The code point at i (an unpaired surrogate as itself), advancing i past it.
-UChar32 nextFolded(std::u16string_view text, std::size_t& i)
+char32_t foldCodePoint(char32_t c)
 {
-    UChar32 c = 0;
-    U16_NEXT(text.data(), i, text.size(), c);
-    // Most names are ASCII: fold those without asking ICU (the registry's lookups are hot).
+    // Most names are ASCII: fold those without a search (the registry's lookups are hot).
     if (c < 0x80) {
         return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
     }
-    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    const CodePointFold* end = kSimpleFolds + kSimpleFoldCount;
+    const CodePointFold* found =
+        std::lower_bound(kSimpleFolds, end, c, [](const CodePointFold& f, char32_t v) { return f.from < v; });
+    return found != end && found->from == c ? found->to : c;
+}
+
+// The code point at i (an unpaired surrogate as itself), advancing i past it.
+char32_t nextFolded(std::u16string_view text, std::size_t& i)
+{
+    return foldCodePoint(nextCodePoint(text, i));
 }
 
 }  // namespace
@@ -27,13 +36,7 @@ std::u16string foldCase(std::u16string_view text)
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const UChar32 c = nextFolded(text, i);
-        if (c > 0xFFFF) {
-            out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-            out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
+        appendCodePoint(out, nextFolded(text, i));
     }
     return out;
 }

@@ -1,35 +1,103 @@
-// Encoding.cpp: the conversions through ICU's substituting converters.
+// Encoding.cpp: the two conversions, substituting as Unicode recommends.
 #include "platform/text/Encoding.h"
 
-#include <unicode/ustring.h>
-
-#include <cassert>
+#include "platform/text/Utf16.h"
 
 namespace bt::text {
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    const auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(b)); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6));
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18));
+        byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+}
+
+// What a lead byte starts: how many continuation bytes follow, the bits it carries,
+// and the range its first continuation must fall in (narrower where a wider one
+// would be overlong, a surrogate or past U+10FFFF). None for a byte that never leads.
+struct Lead {
+    int continuations = 0;
+    char32_t bits = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+bool leadOf(unsigned char b, Lead& lead)
+{
+    if (b >= 0xC2 && b <= 0xDF) {
+        lead = {1, b & 0x1Fu};
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        lead = {2, b & 0x0Fu, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        lead = {3, b & 0x07u, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string utf8FromUtf16(std::u16string_view text)
 {
-    // A UTF-16 unit never needs more than three bytes (a pair takes four for two units).
-    std::string out(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), kReplacementCharacter, nullptr, &status);
-    assert(U_SUCCESS(status));
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        appendUtf8(out, isSurrogate(c) ? kReplacementCharacter : c);
+    }
     return out;
 }
 
 std::u16string utf16FromUtf8(std::string_view text)
 {
-    // A byte never yields more than one unit (four bytes make at most a pair).
-    std::u16string out(text.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                         static_cast<int32_t>(text.size()), kReplacementCharacter, nullptr, &status);
-    assert(U_SUCCESS(status));
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i++]);
+        Lead lead;
+        if (b < 0x80) {
+            out.push_back(b);
+            continue;
+        }
+        if (!leadOf(b, lead)) {
+            out.push_back(static_cast<char16_t>(kReplacementCharacter));
+            continue;
+        }
+        // The longest prefix of a well-formed sequence is one ill-formed subsequence:
+        // the byte that breaks it is read again, as the start of what follows.
+        char32_t c = lead.bits;
+        int taken = 0;
+        for (; taken < lead.continuations && i < text.size(); ++taken) {
+            const auto next = static_cast<unsigned char>(text[i]);
+            if (next < lead.low || next > lead.high) {
+                break;
+            }
+            c = (c << 6) | (next & 0x3Fu);
+            ++i;
+            lead.low = 0x80;
+            lead.high = 0xBF;
+        }
+        appendCodePoint(out, taken == lead.continuations ? c : kReplacementCharacter);
+    }
     return out;
 }
 
