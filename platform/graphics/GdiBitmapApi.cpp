@@ -63,15 +63,16 @@ namespace bt::gfx {
 
 HBITMAP createBitmapFromDib(const uint8_t* data, std::size_t size)
 {
-    const std::optional<DecodedImage> image = decodeDib(data, size, false);
+    std::optional<DecodedImage> image = decodeDib(data, size, false);
     if (!image) {
         failWith(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto bitmap = std::make_shared<BitmapObject>(image->width, image->height, image->bitsPixel, false);
-    std::transform(image->argb.begin(), image->argb.end(), bitmap->pixels.begin(),
-                   [](uint32_t p) { return p & 0xFFFFFFu; });
-    return addBitmap(std::move(bitmap));
+    // The decoded pixels become the bitmap's: a picture is never held twice.
+    for (uint32_t& p : image->argb) {
+        p &= 0xFFFFFFu;
+    }
+    return addBitmap(std::make_shared<BitmapObject>(image->width, image->height, image->bitsPixel, std::move(image->argb)));
 }
 
 }  // namespace bt::gfx

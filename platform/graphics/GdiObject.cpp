@@ -17,6 +17,12 @@ BitmapObject::BitmapObject(int width, int height, int bitsPixel, bool bottomUp)
 {
 }
 
+BitmapObject::BitmapObject(int width, int height, int bitsPixel, std::vector<uint32_t> topDownPixels)
+    : GdiObject(ObjectKind::Bitmap), width(width), height(height), bitsPixel(bitsPixel), bottomUp(false),
+      pixels(std::move(topDownPixels))
+{
+}
+
 PixelView BitmapObject::view()
 {
     if (pixels.empty()) {

@@ -60,6 +60,8 @@ private:
 // a DIB section's memory is the pixel vector itself, in its own row order.
 struct BitmapObject : GdiObject {
     BitmapObject(int width, int height, int bitsPixel, bool bottomUp);
+    // Top-down, taking pixels that are already 0x00RRGGBB (width * height of them).
+    BitmapObject(int width, int height, int bitsPixel, std::vector<uint32_t> topDownPixels);
 
     PixelView view();
     uint32_t* rowPointer(int y) { return view().row(y); }
