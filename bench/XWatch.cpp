@@ -4,11 +4,15 @@
 //   x_watch startup RUNS CMD...          RUNS times: exec -> its window mapped, and
 //                                        exec -> every pixel of it drawn; the program
 //                                        is ended (SIGTERM) after each
-//   x_watch ready SECONDS [--click X,Y] CMD...
+//   x_watch ready SECONDS [--click X,Y | --popup] CMD...
 //                                        starts CMD; with --click, taps the window at
 //                                        (X, Y) 2 s after it is drawn and counts from
 //                                        the tap, else from exec; reports how late the
-//                                        first drawing in the window after SECONDS is
+//                                        first drawing in the window after SECONDS is,
+//                                        or with --popup, the first drawing in a window
+//                                        the program maps after SECONDS (a timer that
+//                                        redraws its icon every second, and shows the
+//                                        ready state in a popup of its own)
 //
 // A window counts from the first map of a window of at least 16x16 pixels made
 // after exec, anywhere in the tree (a tray icon is mapped inside its tray).
@@ -85,6 +89,7 @@ public:
         std::optional<Clock::time_point> mapped, drawn;
         Rect window;  // root coordinates
         std::vector<std::pair<Clock::time_point, Rect>> damage;  // root coordinates, since startCounting
+        std::vector<std::pair<Clock::time_point, xcb_window_t>> maps;  // the program's windows, as mapped
     };
 
     // Handles what has come in, waiting up to timeout for something.
@@ -174,6 +179,7 @@ private:
             window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
             if (m_made.count(window) != 0) {
                 m_mapped.insert(window);
+                seen.maps.push_back({now, window});
             }
         } else if (type == XCB_CONFIGURE_NOTIFY) {
             const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(event);
@@ -317,7 +323,14 @@ void click(Display& display, const Rect& window, int x, int y)
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-int runReady(int seconds, std::optional<std::pair<int, int>> tap, char** argv)
+bool inside(const Rect& r, const Rect& w)
+{
+    return r.x < w.x + w.w && r.x + r.w > w.x && r.y < w.y + w.h && r.y + r.h > w.y;
+}
+
+enum class Ready { InWindow, InPopup };
+
+int runReady(int seconds, std::optional<std::pair<int, int>> tap, Ready where, char** argv)
 {
     Display display;
     Display::Seen seen;
@@ -340,14 +353,25 @@ int runReady(int seconds, std::optional<std::pair<int, int>> tap, char** argv)
     }
     const auto due = start + std::chrono::seconds(seconds);
     seen.damage.clear();
+    seen.maps.clear();
     const auto deadline = due + std::chrono::seconds(30);
     std::optional<Clock::time_point> shown;
+    std::optional<std::pair<Clock::time_point, Rect>> popup;
     while (!shown && Clock::now() < deadline) {
         display.pump(seen, std::chrono::milliseconds(200));
+        if (where == Ready::InPopup && !popup) {
+            for (const auto& [at, window] : seen.maps) {
+                const Rect r = display.geometry(window);
+                if (at >= due && r.w >= 16 && r.h >= 16) {
+                    popup = {at, r};
+                    break;
+                }
+            }
+        }
         for (const auto& [at, r] : seen.damage) {
-            const Rect& w = seen.window;
-            const bool inside = r.x < w.x + w.w && r.x + r.w > w.x && r.y < w.y + w.h && r.y + r.h > w.y;
-            if (at >= due && inside) {
+            const bool counts = where == Ready::InWindow ? at >= due && inside(r, seen.window)
+                                                         : popup && at >= popup->first && inside(r, popup->second);
+            if (counts) {
                 shown = at;
                 break;
             }
@@ -358,7 +382,8 @@ int runReady(int seconds, std::optional<std::pair<int, int>> tap, char** argv)
     }
     end(pid);
     if (!shown) {
-        fail("nothing was drawn in the window within 30 s after the time was up");
+        fail(where == Ready::InWindow ? "nothing was drawn in the window within 30 s after the time was up"
+                                      : "no window was mapped and drawn within 30 s after the time was up");
     }
     std::printf("late_ms=%.1f\n", msSince(due, *shown));
     return 0;
@@ -366,7 +391,7 @@ int runReady(int seconds, std::optional<std::pair<int, int>> tap, char** argv)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: x_watch startup RUNS CMD... | x_watch ready SECONDS [--click X,Y] CMD...\n");
+    std::fprintf(stderr, "usage: x_watch startup RUNS CMD... | x_watch ready SECONDS [--click X,Y | --popup] CMD...\n");
     return 2;
 }
 
@@ -379,8 +404,12 @@ int main(int argc, char** argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "ready") == 0) {
         std::optional<std::pair<int, int>> tap;
+        Ready where = Ready::InWindow;
         int first = 3;
-        if (std::strcmp(argv[3], "--click") == 0 && argc >= 6) {
+        if (std::strcmp(argv[3], "--popup") == 0 && argc >= 5) {
+            where = Ready::InPopup;
+            first = 4;
+        } else if (std::strcmp(argv[3], "--click") == 0 && argc >= 6) {
             int x = 0;
             int y = 0;
             if (std::sscanf(argv[4], "%d,%d", &x, &y) != 2) {
@@ -389,7 +418,7 @@ int main(int argc, char** argv)
             tap = std::pair{x, y};
             first = 5;
         }
-        return runReady(std::max(1, std::atoi(argv[2])), tap, argv + first);
+        return runReady(std::max(1, std::atoi(argv[2])), tap, where, argv + first);
     }
     return usage();
 }

@@ -210,7 +210,7 @@ readyRun() {  # name command...
     if [[ $1 == kteatime ]]; then
         startTray "${!display}"
         env $(kteatimeEnv "$name") DISPLAY=${!display} \
-            "$bin/x_watch" ready $((minutes * 60)) "$@" >"$work/$name.out" 2>"$work/$name.err"
+            "$bin/x_watch" ready $((minutes * 60)) --popup "$@" >"$work/$name.out" 2>"$work/$name.err"
     else
         BREWTICK_DATA_HOME=$work/home-$name DISPLAY=${!display} \
             "$bin/x_watch" ready $((minutes * 60)) --click "$startKey" "$@" >"$work/$name.out" 2>"$work/$name.err"

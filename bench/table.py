@@ -141,8 +141,9 @@ wrow("X server CPU per minute idle (ms)", x_cpu_ms("window_idle.xspan"), "—", 
 ready_ours = keys("ready_brewtick.out")["late_ms"]
 ready_peer = keys("ready_kteatime.out")["late_ms"]
 wrow(f"ready shown after the nominal end of a {tea}-minute tea (ms)", ready_ours, "0", "nominal end", ready_peer,
-     "the first drawing in the window after the time is up; Brewtick from the tap on Start, KTeaTime from the exec "
-     "of `kteatime -t` (its start-up included)")
+     "Brewtick: the first drawing in its window after the time is up, from the tap on Start; KTeaTime: the first "
+     "drawing of the popup it opens when the tea is ready (its tray icon is redrawn as it counts, so its first "
+     "drawing after the end need not be the ready state), from the exec of `kteatime -t` (its start-up included)")
 
 # Per thread, in a window while counting, by the names the platform gives its threads.
 roles = {"brewtick": "SDL's event loop (the main thread)", "bt-ui": "the program's user interface",
