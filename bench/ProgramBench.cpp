@@ -13,7 +13,6 @@
 
 #include "app/TeaTimerApp.h"
 #include "platform/host/Settings.h"
-#include "platform/kernel/ProcessHeap.h"
 #include "platform/kernel/Processor.h"
 #include "platform/kernel/Wait.h"
 #include "ui/MainFrame.h"
@@ -244,7 +243,6 @@ int number(const char* text)
 int main(int argc, char** argv)
 {
     using namespace bt::bench;
-    bt::kernel::useOneProcessHeap();
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "startup") {
         runStartup();

@@ -6,7 +6,6 @@
 #include "platform/entry/CommandLine.h"
 #include "platform/entry/ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
-#include "platform/kernel/ProcessHeap.h"
 #include "platform/kernel/Processor.h"
 
 #include <afxwin.h>
@@ -16,7 +15,6 @@ int main(int argc, char** argv)
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }
-    bt::kernel::useOneProcessHeap();
     return bt::host::sdl::runProgram(
         [] {
             bt::kernel::runOnDeviceProcessor();
