@@ -3,6 +3,8 @@
 
 #include "platform/text/Utf16.h"
 
+#include <optional>
+
 namespace bt::text {
 
 namespace {
@@ -29,7 +31,7 @@ void appendUtf8(std::string& out, char32_t c)
 
 // What a lead byte starts: how many continuation bytes follow, the bits it carries,
 // and the range its first continuation must fall in (narrower where a wider one
-// would be overlong, a surrogate or past U+10FFFF). None for a byte that never leads.
+// would be overlong, a surrogate or past U+10FFFF).
 struct Lead {
     int continuations = 0;
     char32_t bits = 0;
@@ -37,20 +39,21 @@ struct Lead {
     unsigned char high = 0xBF;
 };
 
-bool leadOf(unsigned char b, Lead& lead)
+// None for a byte that never leads: a continuation, C0, C1 or F5..FF.
+std::optional<Lead> leadOf(unsigned char b)
 {
     if (b >= 0xC2 && b <= 0xDF) {
-        lead = {1, b & 0x1Fu};
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        lead = {2, b & 0x0Fu, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
-                static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        lead = {3, b & 0x07u, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
-                static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
-    } else {
-        return false;
+        return Lead{1, b & 0x1Fu};
     }
-    return true;
+    if (b >= 0xE0 && b <= 0xEF) {
+        return Lead{2, b & 0x0Fu, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
+                    static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        return Lead{3, b & 0x07u, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
+                    static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -73,30 +76,30 @@ std::u16string utf16FromUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i++]);
-        Lead lead;
         if (b < 0x80) {
             out.push_back(b);
             continue;
         }
-        if (!leadOf(b, lead)) {
+        std::optional<Lead> lead = leadOf(b);
+        if (!lead) {
             out.push_back(static_cast<char16_t>(kReplacementCharacter));
             continue;
         }
         // The longest prefix of a well-formed sequence is one ill-formed subsequence:
         // the byte that breaks it is read again, as the start of what follows.
-        char32_t c = lead.bits;
+        char32_t c = lead->bits;
         int taken = 0;
-        for (; taken < lead.continuations && i < text.size(); ++taken) {
+        for (; taken < lead->continuations && i < text.size(); ++taken) {
             const auto next = static_cast<unsigned char>(text[i]);
-            if (next < lead.low || next > lead.high) {
+            if (next < lead->low || next > lead->high) {
                 break;
             }
             c = (c << 6) | (next & 0x3Fu);
             ++i;
-            lead.low = 0x80;
-            lead.high = 0xBF;
+            lead->low = 0x80;
+            lead->high = 0xBF;
         }
-        appendCodePoint(out, taken == lead.continuations ? c : kReplacementCharacter);
+        appendCodePoint(out, taken == lead->continuations ? c : kReplacementCharacter);
     }
     return out;
 }
