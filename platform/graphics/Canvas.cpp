@@ -2,6 +2,7 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -80,18 +81,20 @@ void Canvas::fillRect(const PixelRect& rect, uint32_t rgb, RasterOp op)
         if (r.empty()) {
             continue;
         }
-        for (int y = r.top; y < r.bottom; ++y) {
-            uint32_t* p = m_view.row(y);
-            switch (op) {
-            case RasterOp::Copy:
-                std::fill(p + r.left, p + r.right, rgb);
-                break;
-            case RasterOp::Invert:
-                std::for_each(p + r.left, p + r.right, [](uint32_t& q) { q = ~q & 0xFFFFFFu; });
-                break;
-            case RasterOp::XorColor:
-                std::for_each(p + r.left, p + r.right, [rgb](uint32_t& q) { q = (q ^ rgb) & 0xFFFFFFu; });
-                break;
+        if (op == RasterOp::Copy) {
+            // One row filled, the others copied from it: libc's copy is wide, a fill loop is not.
+            uint32_t* first = m_view.row(r.top) + r.left;
+            const auto width = static_cast<std::size_t>(r.right - r.left);
+            std::fill_n(first, width, rgb);
+            for (int y = r.top + 1; y < r.bottom; ++y) {
+                std::memcpy(m_view.row(y) + r.left, first, width * sizeof(uint32_t));
+            }
+        } else {
+            // Inverting is XOR with white.
+            const uint32_t mask = op == RasterOp::Invert ? 0xFFFFFFu : rgb;
+            for (int y = r.top; y < r.bottom; ++y) {
+                uint32_t* p = m_view.row(y);
+                std::for_each(p + r.left, p + r.right, [mask](uint32_t& q) { q = (q ^ mask) & 0xFFFFFFu; });
             }
         }
         touch(r);
