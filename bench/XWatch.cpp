@@ -361,8 +361,10 @@ int runReady(int seconds, std::optional<std::pair<int, int>> tap, Ready where, c
         display.pump(seen, std::chrono::milliseconds(200));
         if (where == Ready::InPopup && !popup) {
             for (const auto& [at, window] : seen.maps) {
-                const Rect r = display.geometry(window);
-                if (at >= due && r.w >= 16 && r.h >= 16) {
+                if (at < due) {
+                    continue;
+                }
+                if (const Rect r = display.geometry(window); r.w >= 16 && r.h >= 16) {
                     popup = {at, r};
                     break;
                 }

@@ -6,6 +6,7 @@
 // clipboard: WM_CUT/WM_COPY/WM_PASTE/WM_UNDO do nothing).
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/text/Utf16.h"
 
 namespace bt::ctl {
 namespace {
@@ -25,16 +26,13 @@ struct EditState {
     bool focused = false;
 };
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 size_t prevBoundary(const std::u16string& t, size_t at)
 {
     if (at == 0) {
         return 0;
     }
     --at;
-    if (at > 0 && isLow(t[at]) && isHigh(t[at - 1])) {
+    if (at > 0 && text::isTrailSurrogate(t[at]) && text::isLeadSurrogate(t[at - 1])) {
         --at;
     }
     return at;
@@ -46,7 +44,7 @@ size_t nextBoundary(const std::u16string& t, size_t at)
         return t.size();
     }
     ++at;
-    if (at < t.size() && isLow(t[at]) && isHigh(t[at - 1])) {
+    if (at < t.size() && text::isTrailSurrogate(t[at]) && text::isLeadSurrogate(t[at - 1])) {
         ++at;
     }
     return at;
@@ -56,7 +54,7 @@ size_t nextBoundary(const std::u16string& t, size_t at)
 size_t snap(const std::u16string& t, size_t at)
 {
     at = std::min(at, t.size());
-    if (at > 0 && at < t.size() && isLow(t[at]) && isHigh(t[at - 1])) {
+    if (at > 0 && at < t.size() && text::isTrailSurrogate(t[at]) && text::isLeadSurrogate(t[at - 1])) {
         --at;
     }
     return at;

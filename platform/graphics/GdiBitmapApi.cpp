@@ -4,7 +4,6 @@
 
 #include "platform/host/Device.h"
 
-#include <algorithm>
 #include <cstring>
 
 using namespace bt::gfx;
@@ -72,7 +71,8 @@ HBITMAP createBitmapFromDib(const uint8_t* data, std::size_t size)
     for (uint32_t& p : image->argb) {
         p &= 0xFFFFFFu;
     }
-    return addBitmap(std::make_shared<BitmapObject>(image->width, image->height, image->bitsPixel, std::move(image->argb)));
+    return addBitmap(
+        std::make_shared<BitmapObject>(image->width, image->height, image->bitsPixel, std::move(image->argb)));
 }
 
 }  // namespace bt::gfx

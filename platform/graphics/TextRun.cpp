@@ -1,6 +1,8 @@
 // TextRun.cpp: glyph placement, blending and underlines for one line.
 #include "platform/graphics/TextRun.h"
 
+#include "platform/text/Utf16.h"
+
 #include <algorithm>
 
 namespace bt::gfx {
@@ -9,18 +11,10 @@ std::vector<DecodedChar> decodeUtf16(std::u16string_view text)
 {
     std::vector<DecodedChar> out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+    for (std::size_t i = 0; i < text.size();) {
         const int index = static_cast<int>(i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            const char32_t cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            out.push_back({cp, index});
-            ++i;
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            out.push_back({U'\uFFFD', index});
-        } else {
-            out.push_back({unit, index});
-        }
+        const char32_t c = text::nextCodePoint(text, i);
+        out.push_back({text::isSurrogate(c) ? U'\uFFFD' : c, index});
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// Utf16.h: stepping through UTF-16 a code point at a time, for the text module.
+// Utf16.h: stepping through UTF-16 a code point at a time, for every layer.
 //
 // An unpaired surrogate is a code point of its own here (the device's names may
 // hold one); what to make of it is the caller's choice.

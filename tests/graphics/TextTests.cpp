@@ -357,6 +357,14 @@ TEST(GraphicsText, CharactersOutsideTheBasicPlaneNeverBreakDrawing)
         y += 20;
     }
     EXPECT_FALSE(inkBounds({0, 0, 200, 80}).empty());
+    // An unpaired surrogate is drawn as the replacement character, not as a missing glyph.
+    const char16_t lone[] = {0xD83C};
+    const char16_t replacement[] = {0xFFFD};
+    SIZE loneSize{};
+    SIZE replacementSize{};
+    GetTextExtentPoint32(dc, lone, 1, &loneSize);
+    GetTextExtentPoint32(dc, replacement, 1, &replacementSize);
+    EXPECT_EQ(loneSize.cx, replacementSize.cx);
 }
 
 // Each thread draws into its own DIB section with the same font object.
