@@ -17,7 +17,7 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b)
 }
 
 // Appends the parts of `rect` outside `cut` (at most four) to `out`.
-void appendDifference(const PixelRect& rect, const PixelRect& cut, std::vector<PixelRect>& out)
+void appendDifference(const PixelRect& rect, const PixelRect& cut, RectList& out)
 {
     const PixelRect inside = intersection(rect, cut);
     if (inside.empty()) {
@@ -75,9 +75,10 @@ void Region::unite(const PixelRect& rect)
         return;
     }
     // Add only the parts not already covered, so the list stays disjoint.
-    std::vector<PixelRect> pieces{rect};
+    RectList pieces;
+    pieces.push_back(rect);
     for (const PixelRect& existing : m_rects) {
-        std::vector<PixelRect> next;
+        RectList next;
         for (const PixelRect& piece : pieces) {
             appendDifference(piece, existing, next);
         }
@@ -86,7 +87,7 @@ void Region::unite(const PixelRect& rect)
             return;
         }
     }
-    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    m_rects.append(pieces);
 }
 
 void Region::unite(const Region& other)
@@ -101,7 +102,7 @@ void Region::subtract(const PixelRect& rect)
     if (rect.empty()) {
         return;
     }
-    std::vector<PixelRect> next;
+    RectList next;
     for (const PixelRect& r : m_rects) {
         appendDifference(r, rect, next);
     }
@@ -110,7 +111,7 @@ void Region::subtract(const PixelRect& rect)
 
 void Region::intersect(const PixelRect& rect)
 {
-    std::vector<PixelRect> next;
+    RectList next;
     for (const PixelRect& r : m_rects) {
         const PixelRect piece = intersection(r, rect);
         if (!piece.empty()) {
@@ -122,7 +123,7 @@ void Region::intersect(const PixelRect& rect)
 
 void Region::intersect(const Region& other)
 {
-    std::vector<PixelRect> next;
+    RectList next;
     for (const PixelRect& a : m_rects) {
         for (const PixelRect& b : other.m_rects) {
             const PixelRect piece = intersection(a, b);

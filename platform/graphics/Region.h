@@ -3,9 +3,8 @@
 // Windowing computes visible and invalid regions with it; graphics clips to it.
 #pragma once
 
+#include "platform/graphics/RectList.h"
 #include "platform/host/Framebuffer.h"
-
-#include <vector>
 
 namespace bt::gfx {
 
@@ -17,7 +16,7 @@ public:
     explicit Region(const PixelRect& rect);
 
     bool empty() const { return m_rects.empty(); }
-    const std::vector<PixelRect>& rects() const { return m_rects; }  // disjoint
+    const RectList& rects() const { return m_rects; }  // disjoint
     PixelRect bounds() const;
     bool contains(int x, int y) const;
 
@@ -30,7 +29,7 @@ public:
     void clear() { m_rects.clear(); }
 
 private:
-    std::vector<PixelRect> m_rects;
+    RectList m_rects;
 };
 
 }  // namespace bt::gfx

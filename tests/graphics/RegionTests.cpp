@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace bt::gfx {
 namespace {
@@ -71,6 +72,25 @@ TEST(GraphicsRegion, OperationsCoverTheExpectedPixels)
              return r;
          },
          26, {4, 0, 10, 5}},
+        {"holes past the few kept in place",
+         [] {
+             Region r(PixelRect{0, 0, 30, 30});
+             for (int at : {2, 10, 20}) {
+                 r.subtract(PixelRect{at, at, at + 3, at + 3});
+             }
+             return r;
+         },
+         873, {0, 0, 30, 30}},
+        {"holes, then cut back to a strip",
+         [] {
+             Region r(PixelRect{0, 0, 30, 30});
+             for (int at : {2, 10, 20}) {
+                 r.subtract(PixelRect{at, at, at + 3, at + 3});
+             }
+             r.intersect(PixelRect{0, 9, 30, 14});
+             return r;
+         },
+         141, {0, 9, 30, 14}},
         {"offset",
          [] {
              Region r(PixelRect{0, 0, 4, 4});
@@ -89,6 +109,45 @@ TEST(GraphicsRegion, OperationsCoverTheExpectedPixels)
                   (std::tuple(c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom)));
         EXPECT_EQ(r.empty(), c.pixels == 0);
     }
+}
+
+std::vector<int> lefts(const RectList& list)
+{
+    std::vector<int> out;
+    for (const PixelRect& r : list) {
+        out.push_back(r.left);
+    }
+    return out;
+}
+
+// The list changes storage past its inline rectangles; copies, moves and reuse must
+// keep every rectangle in order across that change.
+TEST(GraphicsRegion, RectListKeepsItsRectanglesAcrossTheInlineLimit)
+{
+    RectList list;
+    for (int i = 0; i < 6; ++i) {
+        list.push_back({i, 0, i + 1, 1});
+    }
+    EXPECT_EQ(lefts(list), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    const RectList copy = list;
+    RectList moved = std::move(list);
+    EXPECT_EQ(lefts(copy), lefts(moved));
+    EXPECT_TRUE(list.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is reusable
+    list.push_back({9, 0, 10, 1});
+    EXPECT_EQ(lefts(list), (std::vector<int>{9}));
+
+    moved.clear();
+    moved.push_back({7, 0, 8, 1});
+    moved.push_back({8, 0, 9, 1});
+    EXPECT_EQ(lefts(moved), (std::vector<int>{7, 8}));
+
+    RectList small;
+    small.push_back({1, 0, 2, 1});
+    small = copy;
+    EXPECT_EQ(lefts(small), lefts(copy));
+    small = RectList{};
+    EXPECT_TRUE(small.empty());
 }
 
 }  // namespace
