@@ -176,10 +176,11 @@ windowSpan() {  # name countdown(0 none, 1 tap Start, 2 tap and wait out a 1-min
 
 # Memory (all resident, and anonymous) after one Presets open/close, after ten
 # more and after a further $presetsMore (keys: Menu, Presets..., then Escape).
+# The menu opens with its first item, "Presets...", selected: Return takes it.
 presetsCycles() {  # display window pid
     local cycle
     cycleOnce() {
-        DISPLAY=$1 xdotool windowfocus "$2" key F2 Down Return
+        DISPLAY=$1 xdotool windowfocus "$2" key F2 Return
         sleep 0.3
         DISPLAY=$1 xdotool key Escape
         sleep 0.3
