@@ -30,6 +30,16 @@ int coveredPixels(const Region& region)
     return count;
 }
 
+// More rectangles than a region keeps in place.
+Region threeHoles()
+{
+    Region r(PixelRect{0, 0, 30, 30});
+    for (int at : {2, 10, 20}) {
+        r.subtract(PixelRect{at, at, at + 3, at + 3});
+    }
+    return r;
+}
+
 struct RegionCase {
     const char* name;
     std::function<Region()> build;
@@ -72,21 +82,10 @@ TEST(GraphicsRegion, OperationsCoverTheExpectedPixels)
              return r;
          },
          26, {4, 0, 10, 5}},
-        {"holes past the few kept in place",
-         [] {
-             Region r(PixelRect{0, 0, 30, 30});
-             for (int at : {2, 10, 20}) {
-                 r.subtract(PixelRect{at, at, at + 3, at + 3});
-             }
-             return r;
-         },
-         873, {0, 0, 30, 30}},
+        {"holes past the few kept in place", threeHoles, 873, {0, 0, 30, 30}},
         {"holes, then cut back to a strip",
          [] {
-             Region r(PixelRect{0, 0, 30, 30});
-             for (int at : {2, 10, 20}) {
-                 r.subtract(PixelRect{at, at, at + 3, at + 3});
-             }
+             Region r = threeHoles();
              r.intersect(PixelRect{0, 9, 30, 14});
              return r;
          },
