@@ -17,14 +17,12 @@ namespace bt::gfx {
 
 HICON createIconFromImage(const uint8_t* data, std::size_t size)
 {
-    const std::optional<DecodedImage> image = decodeDib(data, size, true);
+    std::optional<DecodedImage> image = decodeDib(data, size, true);
     if (!image) {
         failWith(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto icon = std::make_shared<IconObject>(image->width, image->height);
-    icon->argb = image->argb;
-    return addIcon(std::move(icon));
+    return addIcon(std::make_shared<IconObject>(image->width, image->height, std::move(image->argb)));
 }
 
 HICON createScaledIcon(HICON hicon, int cx, int cy)

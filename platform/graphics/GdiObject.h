@@ -78,6 +78,9 @@ struct BitmapObject : GdiObject {
 struct IconObject : GdiObject {
     IconObject(int width, int height) : GdiObject(ObjectKind::Icon), width(width), height(height),
         argb(static_cast<std::size_t>(width) * height) {}
+    // Taking pixels that are already 0xAARRGGBB (width * height of them).
+    IconObject(int width, int height, std::vector<uint32_t> pixels) : GdiObject(ObjectKind::Icon), width(width),
+        height(height), argb(std::move(pixels)) {}
     const int width;
     const int height;
     std::vector<uint32_t> argb;

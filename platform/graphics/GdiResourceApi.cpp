@@ -94,15 +94,9 @@ HICON loadIcon(HINSTANCE instance, LPCWSTR name, int cx, int cy)
     if (icon == nullptr || cx <= 0 || cy <= 0) {
         return icon;
     }
-    ICONINFO info{};
-    BITMAP size{};
-    if (!GetIconInfo(icon, &info)) {
-        return icon;
-    }
-    GetObject(info.hbmColor, sizeof(size), &size);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    if (size.bmWidth == cx && size.bmHeight == cy) {
+    // The size from the icon itself: GetIconInfo would make two bitmaps just to be measured.
+    const auto loaded = HandleTable::instance().findAs<IconObject>(icon, ObjectKind::Icon);
+    if (!loaded || (loaded->width == cx && loaded->height == cy)) {
         return icon;
     }
     HICON scaled = createScaledIcon(icon, cx, cy);

@@ -50,7 +50,7 @@ TEST(GraphicsResourceImages, IconsLoadAtTheRequestedSizeWithTransparentCorners)
     RECT all{0, 0, 240, 320};
     HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
     FillRect(screen, &all, magenta);
-    const int sizes[] = {16, 32, 48};
+    const int sizes[] = {16, 24, 32, 48};  // the icon has no 24 x 24 image: that one is scaled
     int x = 0;
     for (int size : sizes) {
         SCOPED_TRACE(size);
