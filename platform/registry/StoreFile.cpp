@@ -221,6 +221,22 @@ std::string reasonOf(sqlite3* db)
     return describeFailure(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
 }
 
+// A store that is not there yet is made: when that fails, SQLite tells of its
+// retry for reading (no such file), not of why the folder refused a new file.
+// The folder is asked through SQLite's own call table, as SQLite asks.
+std::string whyNotOpened(sqlite3* db, const std::filesystem::path& folder, const std::filesystem::path& file)
+{
+    struct stat status {};
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const auto access = vfs != nullptr ? reinterpret_cast<int (*)(const char*, int)>(vfs->xGetSystemCall(vfs, "access"))
+                                       : nullptr;
+    if (::lstat(file.c_str(), &status) != 0 && errno == ENOENT && access != nullptr
+        && access(folder.c_str(), W_OK | X_OK) != 0) {
+        return describeFailure(SQLITE_READONLY_DIRECTORY, errno);
+    }
+    return reasonOf(db);
+}
+
 // A URI for the file: the path percent-encoded, then the parameters.
 std::string fileUri(const std::filesystem::path& file, const char* parameters)
 {
@@ -236,16 +252,36 @@ std::string fileUri(const std::filesystem::path& file, const char* parameters)
     return uri + "?" + parameters;
 }
 
-// The store as it is, for reading only: through its journal where that can be
-// read, else the file alone (immutable: nothing beside it is opened).
+bool hasLog(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(file.string() + "-wal", ignored);
+}
+
+// A reader of a store in WAL mode makes its log and index beside it where it
+// can, and cannot remove them again: read-only, the store is read through its
+// log only when one is there (a writer left it, or has the store open now),
+// else as the file alone (immutable: nothing beside it is opened or made).
+sqlite3* openReader(const std::filesystem::path& file, bool throughLog)
+{
+    sqlite3* db = nullptr;
+    const std::string uri = fileUri(file, throughLog ? "mode=ro" : "immutable=1");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// The store as it is, for reading only; where its log cannot be read (a
+// read-only folder without the index), the file alone.
 OpenedStore openReadOnly(const std::filesystem::path& file, const std::string& reason)
 {
-    for (const char* parameters : {"mode=ro", "immutable=1"}) {
-        sqlite3* db = nullptr;
-        const std::string uri = fileUri(file, parameters);
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-                == SQLITE_OK
-            && configure(db) == Check::Valid) {
+    const bool log = hasLog(file);
+    for (const bool throughLog : {log, !log}) {
+        sqlite3* db = openReader(file, throughLog);
+        if (db != nullptr && configure(db) == Check::Valid) {
             auto store = RegistryStore::attach(db, RegistryStore::Access::ReadOnly);
             if (store) {
                 return {std::move(*store), StoreError::Fault, reason};
@@ -285,9 +321,18 @@ OpenedStore openStoreFile(const std::filesystem::path& folder)
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
-            OpenedStore failed{nullptr, StoreError::Fault, reasonOf(db)};
+            OpenedStore failed{nullptr, StoreError::Fault, whyNotOpened(db, folder, file)};
             sqlite3_close_v2(db);
             return failed;
+        }
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            // The file cannot be written: SQLite fell back to reading it. Read
+            // before anything is made beside it.
+            sqlite3_close_v2(db);
+            db = openReader(file, hasLog(file));
+            if (db == nullptr) {
+                return openReadOnly(file, describeFailure(SQLITE_READONLY, 0));
+            }
         }
         Check check = configure(db);
         std::string reason = reasonOf(db);

@@ -20,6 +20,7 @@ using WriteCall = ssize_t (*)(int, const void*, size_t);
 using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
 using PathCall = int (*)(const char*);
 using MkdirCall = int (*)(const char*, mode_t);
+using AccessCall = int (*)(const char*, int);
 
 std::atomic<FileSystemFault> g_fault{FileSystemFault::None};
 std::string g_folder;  // set once, before any connection
@@ -28,6 +29,7 @@ WriteCall g_write = nullptr;
 PwriteCall g_pwrite = nullptr;
 PathCall g_unlink = nullptr;
 MkdirCall g_mkdir = nullptr;
+AccessCall g_access = nullptr;
 
 bool inFolder(const char* path)
 {
@@ -94,6 +96,16 @@ int faultyMkdir(const char* path, mode_t mode)
     return g_mkdir(path, mode);
 }
 
+int faultyAccess(const char* path, int mode)
+{
+    std::error_code ignored;
+    if (g_fault.load() == FileSystemFault::ReadOnlyFolder && (mode & W_OK) != 0
+        && std::filesystem::weakly_canonical(path, ignored) == g_folder) {
+        return fail(EACCES);
+    }
+    return g_access(path, mode);
+}
+
 template <typename Call>
 void wrap(sqlite3_vfs* vfs, const char* name, Call replacement, Call& original)
 {
@@ -115,6 +127,7 @@ void installFileSystemFaults(const std::filesystem::path& folder)
     wrap<PwriteCall>(vfs, "pwrite64", faultyPwrite, g_pwrite);
     wrap<PathCall>(vfs, "unlink", faultyUnlink, g_unlink);
     wrap<MkdirCall>(vfs, "mkdir", faultyMkdir, g_mkdir);
+    wrap<AccessCall>(vfs, "access", faultyAccess, g_access);
 }
 
 void setFileSystemFault(FileSystemFault fault)

@@ -95,10 +95,29 @@ TEST(RegistryStoreFaults, AReadOnlyStoreIsReadAndItsWritesFailWithOneLine)
         EXPECT_EQ(told, "brewtick: could not save to the registry store " + storeFile().string() + ": " + c.reason + "\n");
 
         Registry::instance().closeStore();
+        // Reading made nothing beside the store that would outlast it.
+        for (const char* sidecar : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(std::filesystem::exists(storeFile().string() + sidecar)) << sidecar;
+        }
         setFileSystemFault(FileSystemFault::None);
         EXPECT_EQ(dumpTree(u"Software"), before);
         Registry::instance().closeStore();
     }
+}
+
+// A store that cannot be made says why the folder refused it, not what SQLite
+// met when it tried to read instead.
+TEST(RegistryStoreFaults, AStoreThatCannotBeMadeSaysItsFolderIsReadOnly)
+{
+    installFileSystemFaults(*deviceDataFolder());
+    setFileSystemFault(FileSystemFault::ReadOnlyFolder);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(setDword(HKEY_CURRENT_USER, u"v", 1), ERROR_REGISTRY_IO_FAILED);
+    const std::string told = testing::internal::GetCapturedStderr();
+    setFileSystemFault(FileSystemFault::None);
+    EXPECT_EQ(told, "brewtick: could not read the registry store " + storeFile().string() + ": its folder is read-only\n");
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(*deviceDataFolder()), {}),
+              std::vector<std::filesystem::path>{});
 }
 
 TEST(RegistryStoreFaults, AFolderThatCannotBeMadeIsToldOnce)
