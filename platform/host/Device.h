@@ -74,7 +74,7 @@ struct DesktopNotification {
     int iconWidth = 0, iconHeight = 0;
     std::vector<uint32_t> iconArgb;  // row-major, premultiplied alpha not assumed
     // Stays on the desktop when the program ends (it tells of something past,
-    // and offers no choices).
+    // and offers no choices), and expires as the desktop's own notices do.
     bool keepAfterExit = false;
 };
 

@@ -66,8 +66,11 @@ TEST(DesktopNotifications, NotifyCarriesTheBubblesFieldsActionsAndIcon)
     EXPECT_EQ(call.replacesId, 0u);
     EXPECT_EQ(call.summary, "Brewtick Notification");
     EXPECT_EQ(call.body, "Your tea is ready.");
-    // The first choice doubles as the default action, a click on the notification itself.
-    EXPECT_EQ(call.actions, (std::vector<std::string>{"default", "Open", "32782", "Open", "32783", "Hide"}));
+    // The first choice doubles as the default action, a click on the notification
+    // itself: unlabelled, so that daemons do not draw it as a button of its own.
+    EXPECT_EQ(call.actions, (std::vector<std::string>{"default", "", "32782", "Open", "32783", "Hide"}));
+    // It stays as long as the bubble it mirrors.
+    EXPECT_EQ(call.expireTimeout, 0);
     EXPECT_EQ(call.desktopEntry, "brewtick");
     ASSERT_TRUE(call.hasImage);
     EXPECT_EQ(call.width, 2);

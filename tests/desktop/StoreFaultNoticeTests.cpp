@@ -1,5 +1,6 @@
 // StoreFaultNoticeTests.cpp: a store fault reaches the desktop as a notification
-// that tells what failed and why, and stays when the program ends.
+// that tells what failed and why, replaces the one before, stays when the
+// program ends, and expires.
 #include "tests/desktop/FakeNotificationService.h"
 #include "tests/desktop/SessionBus.h"
 
@@ -32,6 +33,8 @@ TEST(StoreFaultNotice, SaysWhatFailedAndWhyAndOutlastsTheProgram)
     EXPECT_EQ(saving.summary, "Brewtick could not save your presets");
     EXPECT_EQ(saving.body, "the disk is full: /home/a&amp;b/registry.db");
     EXPECT_TRUE(saving.actions.empty());
+    // It expires as the desktop's notices do, so those of earlier runs do not pile up.
+    EXPECT_EQ(saving.expireTimeout, -1);
     // A later fault replaces the notice of the one before.
     const auto& reading = service.notifies[1];
     EXPECT_EQ(reading.summary, "Brewtick could not read your presets");

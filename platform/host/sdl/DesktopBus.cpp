@@ -63,8 +63,10 @@ int appendNotify(sd_bus_message* m, const DesktopNotification& n, uint32_t repla
 {
     int r = sd_bus_message_append(m, "susss", "Brewtick", replaces, "", n.title.c_str(), n.body.c_str());
     if (r >= 0) r = sd_bus_message_open_container(m, 'a', "s");
-    // A click on the notification's body chooses the "default" action.
-    if (r >= 0 && !n.actions.empty()) r = sd_bus_message_append(m, "ss", kDefaultAction, n.actions.front().label.c_str());
+    // A click on the notification's body chooses the "default" action. Its label
+    // is empty, the form daemons take for the body's click rather than draw as
+    // a second button beside the first choice's own.
+    if (r >= 0 && !n.actions.empty()) r = sd_bus_message_append(m, "ss", kDefaultAction, "");
     for (const auto& action : n.actions) {
         if (r >= 0) r = sd_bus_message_append(m, "ss", action.id.c_str(), action.label.c_str());
     }
@@ -76,8 +78,10 @@ int appendNotify(sd_bus_message* m, const DesktopNotification& n, uint32_t repla
     // Lets the desktop group it with the installed entry and its icon.
     if (r >= 0) r = sd_bus_message_append(m, "{sv}", "desktop-entry", "s", "brewtick");
     if (r >= 0) r = sd_bus_message_close_container(m);
-    // The bubble it mirrors stays until it is removed, so this never expires.
-    if (r >= 0) r = sd_bus_message_append(m, "i", 0);
+    // The bubble it mirrors stays until it is removed, so its twin never
+    // expires; a notice of something past expires when the desktop's own
+    // notices do, so that notices of runs gone by do not pile up.
+    if (r >= 0) r = sd_bus_message_append(m, "i", n.keepAfterExit ? -1 : 0);
     return r;
 }
 
