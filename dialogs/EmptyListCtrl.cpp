@@ -69,7 +69,58 @@ void CEmptyListCtrl::OnPaint()
 
 void CEmptyListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (GetItemCount() > 0) {
-        CListCtrl::OnLButtonDown(nFlags, point);
+    if (GetItemCount() == 0) {
+        return;
     }
+    const int nRow = GetEditControl() != NULL ? RowAt(point) : -1;
+    if (nRow < 0) {
+        CListCtrl::OnLButtonDown(nFlags, point);
+        return;
+    }
+
+    // The tap ends the name edit in progress, and its owner may then move or remove
+    // rows (a newly named row goes to the end): the tap goes on to where the row that
+    // was under the stylus is now. Rows are told apart by their item data.
+    const DWORD_PTR dwData = GetItemData(nRow);
+    CRect rcBefore;
+    GetSubItemRect(nRow, 0, LVIR_BOUNDS, rcBefore);
+    SetFocus();
+    const int nNow = dwData != 0 ? FindRow(dwData) : -1;
+    if (nNow < 0) {
+        // The tapped row was the one being edited: ending the edit is all the tap does.
+        return;
+    }
+    CRect rcNow;
+    GetSubItemRect(nNow, 0, LVIR_BOUNDS, rcNow);
+    point.y += rcNow.top - rcBefore.top;
+    DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+}
+
+int CEmptyListCtrl::RowAt(CPoint point) const
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (!rcClient.PtInRect(point)) {
+        return -1;
+    }
+    // Rows above the first one shown lie under the header.
+    const int nTop = (int)::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0);
+    for (int i = nTop; i < GetItemCount(); i++) {
+        CRect rcRow;
+        GetSubItemRect(i, 0, LVIR_BOUNDS, rcRow);
+        if (point.y >= rcRow.top && point.y < rcRow.bottom) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CEmptyListCtrl::FindRow(DWORD_PTR dwData) const
+{
+    for (int i = 0; i < GetItemCount(); i++) {
+        if (GetItemData(i) == dwData) {
+            return i;
+        }
+    }
+    return -1;
 }

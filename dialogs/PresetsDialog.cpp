@@ -204,7 +204,13 @@ void CPresetsDialog::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     CString strName(pDispInfo->item.pszText != NULL ? pDispInfo->item.pszText : _T(""));
     LPCTSTR pszText = pDispInfo->item.pszText;
     if (strName.GetLength() > cchMaxPresetName) {
-        strName = strName.Left(cchMaxPresetName);
+        // The cut keeps a character outside the basic plane whole or drops it whole:
+        // half of its surrogate pair is no character, neither in the row nor as a value name.
+        int nKeep = cchMaxPresetName;
+        if (strName[nKeep - 1] >= 0xD800 && strName[nKeep - 1] <= 0xDBFF) {
+            nKeep--;
+        }
+        strName = strName.Left(nKeep);
         pszText = strName;
     }
     Preset* pPreset = (Preset*)m_list.GetItemData(nRow);

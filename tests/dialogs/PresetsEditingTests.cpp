@@ -89,6 +89,16 @@ const Scenario kScenarios[] = {
      {{Act::TapRow, 1}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::Edit}, {Act::Down}, {Act::Enter}},
      {{u"Green", u"3"}, {u"Oolong", u"7"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
      {{u"Green", 3}, {u"Oolong", 7}, {u"Assam", 11}, {u"Sencha", 3}}},
+    // A tap does the same, on the row that was under the stylus.
+    {"TapWhileANewNameIsTypedTakesTheTappedRow", kThree,
+     {{Act::TapRow, 2}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::TapRow, 2}, {Act::Delete}, {Act::Yes}},
+     {{u"Green", u"3"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Assam", 11}, {u"Sencha", 3}}},
+    {"TapOnTheHighlightedRowWhileANewNameIsTypedRenamesIt", kThree,
+     {{Act::TapRow, 1}, {Act::New}, {Act::Type, 0, u"Sencha"}, {Act::TapRow, 2},
+      {Act::Type, 0, u"Tie Guan Yin"}, {Act::Enter}},
+     {{u"Green", u"3"}, {u"Tie Guan Yin", u"6"}, {u"Assam", u"11"}, {u"Sencha", u"3"}}, End::Ok,
+     {{u"Green", 3}, {u"Tie Guan Yin", 6}, {u"Assam", 11}, {u"Sencha", 3}}},
     {"NewWhileANewNameIsTypedKeepsBoth", kThree,
      {{Act::New}, {Act::Type, 0, u"Sencha"}, {Act::New}, {Act::Type, 0, u"Matcha"}, {Act::Enter}},
      {{u"Green", u"3"}, {u"Oolong", u"6"}, {u"Assam", u"11"}, {u"Sencha", u"3"}, {u"Matcha", u"3"}}, End::Ok,
@@ -102,6 +112,10 @@ const Scenario kScenarios[] = {
      {{u"Green", 3}, {u"Oolong", 6}, {u"Assam", 11}, {u"Tea \U0001F375 \U00020BB7", 3}}},
     {"NamesStopAtTheStoresLimit", {{u"Green", 3}}, {{Act::New}, {Act::Type, 0, kLongest + u"yyyyyyyyy"}, {Act::Enter}},
      {{u"Green", u"3"}, {kLongest, u"3"}}, End::Ok, {{u"Green", 3}, {kLongest, 3}}},
+    // A character whose surrogate pair the limit would split is left out whole.
+    {"NamesStopAtTheStoresLimitBeforeASplitCharacter", {{u"Green", 3}},
+     {{Act::New}, {Act::Type, 0, kLongest.substr(1) + u"\U0001F375y"}, {Act::Enter}},
+     {{u"Green", u"3"}, {kLongest.substr(1), u"3"}}, End::Ok, {{u"Green", 3}, {kLongest.substr(1), 3}}},
     {"WhitespaceIsKept", {{u"Green", 3}}, {{Act::New}, {Act::Type, 0, u"  Pu-erh "}, {Act::Enter}},
      {{u"Green", u"3"}, {u"  Pu-erh ", u"3"}}, End::Ok, {{u"Green", 3}, {u"  Pu-erh ", 3}}},
     // The dialog never compares names; the store keeps the later of two names that
@@ -131,10 +145,14 @@ protected:
         case Act::Escape: driver().key(VK_ESCAPE); break;
         case Act::Backspace: driver().key(VK_BACK); break;
         case Act::Down: driver().key(VK_DOWN); break;
-        case Act::TapRow:
+        case Act::TapRow: {
+            // Rows may move under the tap (it ends a name edit): the tapped one is highlighted.
+            const std::u16string tapped = cell(step.row, 0);
             tapRow(step.row);
-            ASSERT_EQ(step.row, selectedRow());
+            ASSERT_LE(0, selectedRow()) << "the tap highlighted no row";
+            ASSERT_EQ(tapped, cell(selectedRow(), 0)) << "the tap highlighted another row";
             break;
+        }
         case Act::Edit: {
             edit();
             ASSERT_NE(nullptr, minutesDropDown()) << "Edit opened no drop-down";
