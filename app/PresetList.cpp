@@ -18,7 +18,7 @@ CPresetList thePresets __attribute__((init_priority(2000)));
 
 // A list nobody loaded (a first run's, or a test's) is the user's whole list.
 CPresetList::CPresetList()
-    : m_bFromStore(TRUE)
+    : m_bFromStore(TRUE), m_pStandIn(NULL)
 {
 }
 
@@ -27,6 +27,17 @@ CPresetList::~CPresetList()
     // Nothing else deletes the presets at process end, and the list owns them, so it
     // frees them here rather than leave them to the leak checker.
     DeleteAll();
+    ForgetStore();
+}
+
+void CPresetList::ForgetStore()
+{
+    for (INT_PTR i = 0; i < m_known.GetSize(); i++) {
+        delete m_known[i];
+    }
+    m_known.RemoveAll();
+    delete m_pStandIn;
+    m_pStandIn = NULL;
 }
 
 void CPresetList::DeleteAll()
@@ -42,6 +53,7 @@ void CPresetList::Load()
     CRegistryKey key(HKEY_CURRENT_USER, szStoreKey);
     // Normally empty here; presets it still held are owned, so they are freed, not dropped.
     DeleteAll();
+    ForgetStore();
     CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
 
     // CountValues leaves the count alone when the query fails (the key did not open):
@@ -50,6 +62,9 @@ void CPresetList::Load()
     m_bFromStore = presetsKey.CountValues(dwCount) == ERROR_SUCCESS;
     if (dwCount == 0) {
         m_presets.Add(new Preset(szDefaultName, nDefaultMinutes));
+        if (!m_bFromStore) {
+            m_pStandIn = new Preset(szDefaultName, nDefaultMinutes);
+        }
         return;
     }
 
@@ -72,6 +87,11 @@ void CPresetList::Load()
             m_presets.Add(new Preset(szName, nMinutes));
         }
     }
+    if (!m_bFromStore) {
+        for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
+            m_known.Add(new Preset(m_presets[i]->m_strName, m_presets[i]->m_nMinutes));
+        }
+    }
 }
 
 void CPresetList::Save()
@@ -80,9 +100,12 @@ void CPresetList::Save()
     // the registry commits the whole rewrite at once, so a crash leaves the old or
     // the new store.
     CRegistryKey key(HKEY_CURRENT_USER, szStoreKey);
-    if (m_bFromStore) {
-        CRegistryKey::DeleteSubKey(key.m_hKey, szPresetsKey);
+    if (!m_bFromStore) {
+        CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
+        SaveMerged(presetsKey.m_hKey);
+        return;
     }
+    CRegistryKey::DeleteSubKey(key.m_hKey, szPresetsKey);
     CRegistryKey presetsKey(key.m_hKey, szPresetsKey);
     for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
         Preset* pPreset = m_presets[i];
@@ -91,4 +114,59 @@ void CPresetList::Save()
         }
         presetsKey.WriteDword(pPreset->m_strName, static_cast<DWORD>(pPreset->m_nMinutes));
     }
+}
+
+void CPresetList::SaveMerged(HKEY hPresetsKey)
+{
+    // Names are compared exactly: a preset renamed only in case is deleted under its
+    // old spelling and written under the new one.
+    for (INT_PTR i = m_known.GetSize() - 1; i >= 0; i--) {
+        BOOL bKept = FALSE;
+        for (INT_PTR j = 0; j < m_presets.GetSize() && !bKept; j++) {
+            bKept = m_presets[j] != NULL && m_presets[j]->m_strName.Compare(m_known[i]->m_strName) == 0;
+        }
+        if (bKept) {
+            continue;
+        }
+        // A delete that fails is tried again at the next Save.
+        const LONG lResult = RegDeleteValue(hPresetsKey, m_known[i]->m_strName);
+        if (lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND) {
+            delete m_known[i];
+            m_known.RemoveAt(i);
+        }
+    }
+
+    for (INT_PTR i = 0; i < m_presets.GetSize(); i++) {
+        Preset* pPreset = m_presets[i];
+        if (pPreset == NULL || IsStandIn(pPreset)) {
+            continue;
+        }
+        if (CRegistryKey::WriteDword(hPresetsKey, pPreset->m_strName, static_cast<DWORD>(pPreset->m_nMinutes)) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        const int nKnown = FindKnown(pPreset->m_strName);
+        if (nKnown >= 0) {
+            m_known[nKnown]->m_nMinutes = pPreset->m_nMinutes;
+        } else {
+            m_known.Add(new Preset(pPreset->m_strName, pPreset->m_nMinutes));
+        }
+    }
+}
+
+BOOL CPresetList::IsStandIn(const Preset* pPreset) const
+{
+    // Unchanged, it is not the user's: the store may hold presets it stood in for.
+    return m_pStandIn != NULL && pPreset->m_nMinutes == m_pStandIn->m_nMinutes &&
+           pPreset->m_strName.Compare(m_pStandIn->m_strName) == 0 && FindKnown(pPreset->m_strName) < 0;
+}
+
+int CPresetList::FindKnown(const CString& strName) const
+{
+    for (INT_PTR i = 0; i < m_known.GetSize(); i++) {
+        if (m_known[i]->m_strName.Compare(strName) == 0) {
+            return (int)i;
+        }
+    }
+    return -1;
 }

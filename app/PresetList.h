@@ -31,8 +31,10 @@ public:
     // and so does a store that could not be read.
     void Load();
     // Replaces the store with the list, in order. A list that did not come from
-    // the store (it could not be read) is added to what the store holds instead,
-    // so that presets the program never saw are not lost.
+    // the store (it could not be read) is merged into what the store holds instead,
+    // so that presets the program never saw are not lost: the presets the list
+    // read and no longer has are deleted, the list's presets are written, and the
+    // default that stood in for the unread store is not written unchanged.
     void Save();
 
     // Owns the presets it points to: whoever replaces an element deletes the old one.
@@ -43,9 +45,18 @@ private:
     CPresetList& operator=(const CPresetList&) = delete;
 
     void DeleteAll();
+    void ForgetStore();
+    void SaveMerged(HKEY hPresetsKey);
+    BOOL IsStandIn(const Preset* pPreset) const;
+    int FindKnown(const CString& strName) const;
 
     // Whether the list replaced what the store held (Load read it through).
     BOOL m_bFromStore;
+    // Only while it did not: the presets the store is known to hold (read by Load
+    // or written by a Save), and the default Load put in place of what it could
+    // not read (null when none). Both are owned copies.
+    CTypedPtrArray<CPtrArray, Preset*> m_known;
+    Preset* m_pStandIn;
 };
 
 extern CPresetList thePresets;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/registry/Registry.h"
 #include "tests/app/StoreFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -172,6 +175,86 @@ TEST(PresetList, LoadReplacesWhatTheListHeld)
     list.m_presets.Add(new Preset(u"Stale", 1));
     list.Load();
     EXPECT_EQ((Entries{{u"Green", 3}}), entriesOf(list));
+}
+
+// The store cannot be read while a folder stands where its file belongs; the file
+// waits beside it until the store comes back.
+class UnreadableStore {
+public:
+    UnreadableStore() { bt::registry::Registry::instance().closeStore(); }
+    void hide()
+    {
+        bt::registry::Registry::instance().closeStore();
+        std::filesystem::rename(file(), kept());
+        std::filesystem::create_directory(file());
+    }
+    void restore()
+    {
+        std::filesystem::remove(file());
+        std::filesystem::rename(kept(), file());
+        bt::registry::Registry::instance().closeStore();
+    }
+
+private:
+    static std::filesystem::path file() { return std::filesystem::path(std::getenv("BREWTICK_DATA_HOME")) / "registry.db"; }
+    static std::filesystem::path kept() { return file().string() + ".kept"; }
+};
+
+void replaceList(CPresetList& list, const Entries& entries)
+{
+    for (INT_PTR i = 0; i < list.m_presets.GetSize(); i++) {
+        delete list.m_presets[i];
+    }
+    list.m_presets.RemoveAll();
+    for (const auto& [name, minutes] : entries) {
+        list.m_presets.Add(new Preset(name.c_str(), minutes));
+    }
+}
+
+// After a start that could not read the store, each Save applies the session's own
+// changes to what the store holds: what it renamed or deleted goes, what the store
+// held unread stays, and the default that stood in for it is not added unchanged.
+TEST(PresetList, AfterAnUnreadableStartSavesApplyOnlyTheSessionsChanges)
+{
+    struct Step {
+        const char* what;
+        Entries list;
+        bool readable;  // the store at this Save
+        Entries stored;  // sorted, after it
+    };
+    const Step steps[] = {
+        {"unchanged", {{u"Black", 4}}, true, {{u"Green", 3}, {u"Oolong", 6}}},
+        {"one added", {{u"Black", 4}, {u"Sencha", 3}}, true, {{u"Green", 3}, {u"Oolong", 6}, {u"Sencha", 3}}},
+        {"renamed while unreadable", {{u"Black", 4}, {u"Matcha", 3}}, false,
+         {{u"Green", 3}, {u"Oolong", 6}, {u"Sencha", 3}}},
+        {"then readable", {{u"Black", 4}, {u"Matcha", 3}}, true, {{u"Green", 3}, {u"Matcha", 3}, {u"Oolong", 6}}},
+        {"default changed, renamed in case", {{u"Black", 5}, {u"MATCHA", 3}}, true,
+         {{u"Black", 5}, {u"Green", 3}, {u"MATCHA", 3}, {u"Oolong", 6}}},
+        {"everything deleted", {}, true, {{u"Green", 3}, {u"Oolong", 6}}},
+    };
+
+    setDword(kPresetsPath, u"Green", 3);
+    setDword(kPresetsPath, u"Oolong", 6);
+    UnreadableStore store;
+    store.hide();
+    CPresetList list;
+    list.Load();
+    ASSERT_EQ((Entries{{u"Black", 4}}), entriesOf(list));
+    bool hidden = true;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.readable == hidden) {
+            step.readable ? store.restore() : store.hide();
+            hidden = !step.readable;
+        }
+        replaceList(list, step.list);
+        list.Save();
+        if (hidden) {
+            store.restore();
+            hidden = false;
+        }
+        EXPECT_EQ(step.stored, sorted(stored()));
+    }
 }
 
 } // namespace

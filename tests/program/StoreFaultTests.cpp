@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ProgramUnwritableStore,
                          [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
 // Another program holds the store's lock through the start: the presets cannot be
-// read, so only the default shows; at exit the list is added to what the store
-// holds rather than replacing it.
+// read, so only the default shows; at exit what the store holds stays, and the
+// default that stood in for it is not added.
 TEST_F(ProgramStoreFaults, ABusyStoreAtTheStartLosesNothing)
 {
     sqlite3* other = nullptr;
@@ -152,7 +152,7 @@ TEST_F(ProgramStoreFaults, ABusyStoreAtTheStartLosesNothing)
     sqlite3_close(other);
 
     EXPECT_EQ(line(expected), closeAndTell());
-    EXPECT_EQ((std::vector<StoredPreset>{{u"Green", 3}, {u"Oolong", 6}, {u"Black", 4}}), storedAfterwards());
+    EXPECT_EQ(kStored, storedAfterwards());
 }
 
 // registry.db is no file SQLite may open: nothing loads, nothing is written there or
