@@ -1,6 +1,8 @@
 // BenchHost.cpp: records presents and sounds under one lock.
 #include "bench/BenchHost.h"
 
+#include "platform/kernel/Wait.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -11,6 +13,8 @@ BenchHost::BenchHost(int width, int height, FirstFrame onFirstFrame)
       m_covered(static_cast<size_t>(width) * height, false), m_uncovered(static_cast<long>(width) * height)
 {
 }
+
+uint64_t BenchHost::nowMs() const { return kernel::nowMs(); }
 
 void BenchHost::present(const host::PixelRect& rect)
 {

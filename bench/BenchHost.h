@@ -29,6 +29,8 @@ class BenchHost final : public host::Host {
 public:
     BenchHost(int width, int height, FirstFrame onFirstFrame);
 
+    // The platform's clock, so the keep-awake hold follows the manual clock too.
+    uint64_t nowMs() const override;
     void present(const host::PixelRect& rect) override;
     void playSound(const host::SoundClip& clip) override;
 

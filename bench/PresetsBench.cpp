@@ -6,7 +6,6 @@
 // the time is taken there, without the cross-thread send around it.
 #include "app/PresetList.h"
 #include "app/TeaTimerApp.h"
-#include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"
 #include "ui/MainFrame.h"
 
@@ -117,7 +116,6 @@ BENCHMARK(BM_EnumerateStore)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     bt::kernel::useManualClock();
-    bt::host::Device::instance().setClock([] { return bt::kernel::nowMs(); });
     seedStore();
     HANDLE thread = CreateThread(NULL, 0, ProgramThread, NULL, 0, NULL);
     bt::kernel::settle();

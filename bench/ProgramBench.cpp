@@ -209,7 +209,6 @@ void phase(BenchHost& benchHost, const char* name, int count, const RECT& label,
 {
     kernel::useManualClock();
     BenchHost& benchHost = installHost(FirstFrame::KeepRunning);
-    host::Device::instance().setClock([] { return kernel::nowMs(); });
     seedPreset(u"Bench", 30);
     startProgram();
     kernel::settle();

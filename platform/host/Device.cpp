@@ -1,6 +1,6 @@
 // Device.cpp: the one device of the process, its input routing, rotation,
-// keeping the desktop awake, and the idle-timer, key-injection and sound
-// records that tests read.
+// and keeping the desktop awake. It keeps no record of what the program did:
+// what it hands to the host is all there is (a test host records it).
 #include "platform/host/Device.h"
 
 #include "platform/host/Settings.h"
@@ -16,13 +16,13 @@ std::mutex g_deviceMutex;
 std::unique_ptr<Device> g_device;
 std::atomic<Device*> g_current{nullptr};
 
-uint64_t steadyMs()
+}  // namespace
+
+uint64_t Host::nowMs() const
 {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-
-}  // namespace
 
 void Host::setCloseHandler(std::function<void()> handler)
 {
@@ -56,8 +56,7 @@ bool Host::requestClose()
 Device::Device(std::unique_ptr<Host> host, const Profile& profile)
     : m_profile(profile),
       m_screen(profile.currentWidth(), profile.currentHeight()),
-      m_host(std::move(host)),
-      m_clock(steadyMs)
+      m_host(std::move(host))
 {
 }
 
@@ -122,26 +121,14 @@ void Device::rotate()
     }
 }
 
-void Device::setClock(std::function<uint64_t()> clock)
-{
-    std::lock_guard lock(m_mutex);
-    m_clock = clock ? std::move(clock) : std::function<uint64_t()>(steadyMs);
-}
-
 void Device::resetIdleTimer()
 {
-    std::function<uint64_t()> clock;
+    // Read outside the lock: a host's clock may take locks of its own.
+    const uint64_t now = m_host->nowMs();
     uint64_t idleTimeMs = 0;
     {
         std::lock_guard lock(m_mutex);
-        clock = m_clock;
         idleTimeMs = m_profile.idleTimeMs;
-    }
-    // Read outside the lock: the platform's clock takes locks of its own.
-    const uint64_t now = clock();
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_idleResets;
         m_lastIdleReset = std::max(now, m_lastIdleReset.value_or(0));
     }
     std::lock_guard awake(m_awakeMutex);
@@ -155,21 +142,18 @@ void Device::resetIdleTimer()
 
 std::optional<uint64_t> Device::updateDesktopAwake()
 {
-    std::function<uint64_t()> clock;
-    uint64_t idleTimeMs = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        clock = m_clock;
-        idleTimeMs = m_profile.idleTimeMs;
-    }
-    const uint64_t now = clock();
+    const uint64_t now = m_host->nowMs();
     std::lock_guard awake(m_awakeMutex);
     if (!m_desktopAwake) {
         return std::nullopt;
     }
     // Read under the keep-awake lock: a reset that lands after this read
     // takes the lock next and keeps the desktop awake again.
-    const uint64_t due = lastIdleResetMs().value_or(0) + idleTimeMs;
+    uint64_t due = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        due = m_lastIdleReset.value_or(0) + m_profile.idleTimeMs;
+    }
     if (now < due) {
         return due - now;
     }
@@ -184,66 +168,16 @@ bool Device::desktopKeptAwake() const
     return m_desktopAwake;
 }
 
-void Device::playSound(SoundClip clip)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_playedSounds.size() == kPlayedSoundsKept) {
-            m_playedSounds.erase(m_playedSounds.begin());
-        }
-        m_playedSounds.push_back(clip);
-    }
-    m_host->playSound(clip);
-}
+void Device::playSound(SoundClip clip) { m_host->playSound(clip); }
 
-std::vector<SoundClip> Device::playedSounds() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_playedSounds;
-}
-
-void Device::reportStoreFault(const StoreFault& fault)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_storeFaults.push_back(fault);
-    }
-    m_host->showStoreFault(fault);
-}
-
-std::vector<StoreFault> Device::storeFaults() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_storeFaults;
-}
-
-uint64_t Device::idleResetCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_idleResets;
-}
-
-std::optional<uint64_t> Device::lastIdleResetMs() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lastIdleReset;
-}
+void Device::reportStoreFault(const StoreFault& fault) { m_host->showStoreFault(fault); }
 
 void Device::injectKey(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extra)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_injectedKeys.push_back({vk, scan, flags, extra});
-    }
+    m_host->keyInjected({vk, scan, flags, extra});
     InputEvent event{(flags & kKeyUpFlag) != 0 ? InputKind::KeyUp : InputKind::KeyDown};
     event.key = vk;
     inject(event);
-}
-
-std::vector<KeyInjection> Device::injectedKeys() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_injectedKeys;
 }
 
 }  // namespace bt::host

@@ -58,8 +58,8 @@ public:
 };
 
 // A notification for the desktop around the device (a windowed host shows it
-// as a desktop notification; headless records it). Texts are UTF-8, the body
-// plain text already escaped for the notification markup.
+// as a desktop notification; a test host records it). Texts are UTF-8, the
+// body plain text already escaped for the notification markup.
 struct DesktopNotification {
     uint64_t key = 0;  // the bubble it mirrors; a later one with the same key replaces it
     std::string title;
@@ -95,9 +95,19 @@ struct SoundClip {
     std::vector<int16_t> samples;
 };
 
+// One keybd_event call as the program made it.
+struct KeyInjection {
+    uint8_t vk = 0;
+    uint8_t scan = 0;
+    uint32_t flags = 0;
+    uint32_t extra = 0;
+    bool operator==(const KeyInjection&) const = default;
+};
+
 // The services a host provides. Defaults are the headless behaviour: nothing
-// is shown, the device is in front until a test says otherwise, and closing
-// is requested only by a test calling requestClose().
+// is shown or kept, the device is in front until a test says otherwise, and
+// closing is requested only by a test calling requestClose(). A test host sees
+// what the program did (sounds, keys, idle-timer resets, store faults) here.
 class Host {
 public:
     virtual ~Host() = default;
@@ -112,9 +122,17 @@ public:
     virtual bool deviceInFront() const { return m_deviceInFront.load(); }
     void setDeviceInFront(bool inFront) { m_deviceInFront.store(inFront); }
 
+    // The desktop's clock in milliseconds, by which the device times its idle
+    // time-out (how long the desktop is kept awake). Headless: the steady
+    // clock. Any thread; called without the Device's locks.
+    virtual uint64_t nowMs() const;
+
     // Plays a clip without blocking the caller; a clip playing is cut off by the
-    // next. Headless: records it. Any thread.
+    // next. Headless: nothing. Any thread.
     virtual void playSound(const SoundClip& clip) { (void)clip; }
+    // The program injected a key, just before the input sink gets it as
+    // KeyDown or KeyUp. Headless: nothing. On the injecting thread.
+    virtual void keyInjected(const KeyInjection& key) { (void)key; }
     // Shows or replaces a desktop notification; onAction runs (on a host thread)
     // with the chosen action's id. Headless: nothing. Any thread.
     virtual void showDesktopNotification(const DesktopNotification& notification,
@@ -158,15 +176,6 @@ private:
     bool m_closePending = false;
 };
 
-// One keybd_event call as the program made it.
-struct KeyInjection {
-    uint8_t vk = 0;
-    uint8_t scan = 0;
-    uint32_t flags = 0;
-    uint32_t extra = 0;
-    bool operator==(const KeyInjection&) const = default;
-};
-
 class Device {
 public:
     static Device& instance();  // created headless from the environment on first use
@@ -184,30 +193,19 @@ public:
     // the host and the sink the new size.
     void rotate();
 
-    // Milliseconds for the records below; steady-clock milliseconds by
-    // default. Tests install the platform's clock.
-    void setClock(std::function<uint64_t()> clock);
-
-    // The program restarted the idle timer.
+    // The program restarted the idle timer: the desktop is kept awake (below).
     void resetIdleTimer();
-    uint64_t idleResetCount() const;
-    std::optional<uint64_t> lastIdleResetMs() const;  // empty before the first reset
 
-    // The program injected a key: recorded, then sent to the sink as KeyDown,
-    // or KeyUp when flags has kKeyUpFlag.
+    // The program injected a key: sent to the sink as KeyDown, or KeyUp when
+    // flags has kKeyUpFlag.
     static constexpr uint32_t kKeyUpFlag = 2;
     void injectKey(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extra);
-    std::vector<KeyInjection> injectedKeys() const;
 
-    // The program played a clip: recorded (the last kPlayedSoundsKept, oldest
-    // first), then handed to the host.
-    static constexpr size_t kPlayedSoundsKept = 16;
+    // The program played a clip: handed to the host.
     void playSound(SoundClip clip);
-    std::vector<SoundClip> playedSounds() const;
 
-    // The registry's store failed: recorded, then handed to the host.
+    // The registry's store failed: handed to the host.
     void reportStoreFault(const StoreFault& fault);
-    std::vector<StoreFault> storeFaults() const;
 
     // The desktop is kept awake while the device is: from an idle-timer reset
     // until the profile's idle time-out passes without another (the program
@@ -222,7 +220,7 @@ private:
     Device(std::unique_ptr<Host> host, const Profile& profile);
 
     std::mutex m_rotateMutex;
-    mutable std::mutex m_mutex;  // profile, clock and records
+    mutable std::mutex m_mutex;  // profile and the last idle-timer reset
     Profile m_profile;
     Framebuffer m_screen;
     std::unique_ptr<Host> m_host;
@@ -230,12 +228,7 @@ private:
     std::recursive_mutex m_sinkMutex;
     InputSink* m_sink = nullptr;
 
-    std::function<uint64_t()> m_clock;
-    uint64_t m_idleResets = 0;
-    std::optional<uint64_t> m_lastIdleReset;
-    std::vector<KeyInjection> m_injectedKeys;
-    std::vector<SoundClip> m_playedSounds;
-    std::vector<StoreFault> m_storeFaults;
+    std::optional<uint64_t> m_lastIdleReset;  // on the host's clock
 
     // Held across the host's setDesktopKeptAwake, so its calls keep the order
     // of the decisions; taken before m_mutex, never after.

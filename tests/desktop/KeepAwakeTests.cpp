@@ -1,6 +1,6 @@
 // KeepAwakeTests.cpp: when the device keeps the desktop awake and lets it go (its
-// idle time-out after the last idle-timer reset), on a clock the test moves, and the
-// SDL host's timer that asks it again.
+// idle time-out after the last idle-timer reset), on a host clock the test moves,
+// and the SDL host's timer that asks it again.
 #include "platform/host/Device.h"
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "tests/support/ProcessThreads.h"
@@ -19,8 +19,10 @@ using bt::host::Device;
 using namespace std::chrono_literals;
 
 struct AwakeHost final : bt::host::Host {
+    uint64_t now = 1000;
     std::vector<bool> calls;
     std::vector<uint64_t> extended;
+    uint64_t nowMs() const override { return now; }
     void setDesktopKeptAwake(bool awake) override { calls.push_back(awake); }
     void desktopAwakeExtended(uint64_t forMs) override { extended.push_back(forMs); }
 };
@@ -37,21 +39,19 @@ protected:
         bt::host::Profile profile;
         profile.idleTimeMs = kIdleMs;
         Device::install(std::move(host), profile);
-        Device::instance().setClock([this] { return m_now; });
     }
     void resetAt(uint64_t ms)
     {
-        m_now = ms;
+        m_host->now = ms;
         Device::instance().resetIdleTimer();
     }
     std::optional<uint64_t> updateAt(uint64_t ms)
     {
-        m_now = ms;
+        m_host->now = ms;
         return Device::instance().updateDesktopAwake();
     }
 
     AwakeHost* m_host = nullptr;
-    uint64_t m_now = 1000;
 };
 
 TEST_F(KeepAwake, HeldFromTheFirstResetUntilTheIdleTimeOutPassesWithoutOne)

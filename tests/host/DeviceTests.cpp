@@ -1,5 +1,5 @@
 // DeviceTests.cpp: rotation, input routing, and what the program's idle-timer,
-// key-injection and version calls leave on the device.
+// key-injection and version calls hand the host and the input sink.
 #include "platform/host/Device.h"
 
 #include <api/device.h>
@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,8 +28,30 @@ struct RecordingSink final : bt::host::InputSink {
 };
 
 struct RecordingHost final : bt::host::Host {
+    std::atomic<uint64_t> now{1000};
+    std::mutex mutex;  // the calls below come from any thread
     std::vector<std::pair<int, int>> resizes;
+    std::vector<bool> keptAwake;
+    int extended = 0;
+    std::vector<KeyInjection> keys;
+
+    uint64_t nowMs() const override { return now.load(); }
     void screenResized(int width, int height) override { resizes.emplace_back(width, height); }
+    void setDesktopKeptAwake(bool awake) override
+    {
+        std::lock_guard lock(mutex);
+        keptAwake.push_back(awake);
+    }
+    void desktopAwakeExtended(uint64_t) override
+    {
+        std::lock_guard lock(mutex);
+        ++extended;
+    }
+    void keyInjected(const KeyInjection& key) override
+    {
+        std::lock_guard lock(mutex);
+        keys.push_back(key);
+    }
 };
 
 class HostDevice : public testing::Test {
@@ -81,32 +105,32 @@ TEST_F(HostDevice, LandscapeProfileStartsLandscape)
     EXPECT_EQ(Device::instance().screen().height(), 240);
 }
 
-TEST_F(HostDevice, IdleResetsAreCountedAtTheClocksTime)
+TEST_F(HostDevice, IdleResetsReachTheHostAtTheHostClocksTime)
 {
-    install();
+    Profile profile;
+    profile.idleTimeMs = 60000;
+    install(profile);
     Device& device = Device::instance();
-    uint64_t now = 1000;
-    device.setClock([&] { return now; });
-    EXPECT_EQ(device.idleResetCount(), 0u);
-    EXPECT_FALSE(device.lastIdleResetMs());
 
     SystemIdleTimerReset();
-    now = 21000;
+    m_host->now = 21000;
     SystemIdleTimerReset();
-    EXPECT_EQ(device.idleResetCount(), 2u);
-    EXPECT_EQ(device.lastIdleResetMs(), 21000u);
+    EXPECT_EQ(m_host->keptAwake, std::vector<bool>{true});
+    EXPECT_EQ(m_host->extended, 1);
+    // The hold runs from the second reset, at the host clock's 21 s.
+    m_host->now = 30000;
+    EXPECT_EQ(device.updateDesktopAwake(), 51000u);
     EXPECT_TRUE(m_sink.inputs.empty()) << "an idle reset is not input";
-    device.setClock({});
 }
 
-TEST_F(HostDevice, InjectedKeysAreRecordedAndReachTheSink)
+TEST_F(HostDevice, InjectedKeysReachTheHostAndTheSink)
 {
     install();
     keybd_event(0x73, 0, KEYEVENTF_KEYUP, 0);
     keybd_event(0x26, 0x48, 0, 0xCAFE);
 
     const std::vector<KeyInjection> expected{{0x73, 0, 2, 0}, {0x26, 0x48, 0, 0xCAFE}};
-    EXPECT_EQ(Device::instance().injectedKeys(), expected);
+    EXPECT_EQ(m_host->keys, expected);
     ASSERT_EQ(m_sink.inputs.size(), 2u);
     EXPECT_EQ(m_sink.inputs[0].kind, InputKind::KeyUp);
     EXPECT_EQ(m_sink.inputs[0].key, 0x73u);
@@ -114,7 +138,7 @@ TEST_F(HostDevice, InjectedKeysAreRecordedAndReachTheSink)
     EXPECT_EQ(m_sink.inputs[1].key, 0x26u);
 }
 
-TEST_F(HostDevice, RecordsHoldUpUnderConcurrentCallers)
+TEST_F(HostDevice, ConcurrentCallersReachTheHostOnceEach)
 {
     install();
     Device::instance().setInputSink(nullptr);
@@ -130,8 +154,10 @@ TEST_F(HostDevice, RecordsHoldUpUnderConcurrentCallers)
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(Device::instance().idleResetCount(), 1000u);
-    EXPECT_EQ(Device::instance().injectedKeys().size(), 1000u);
+    // One hold, extended by every later reset.
+    EXPECT_EQ(m_host->keptAwake, std::vector<bool>{true});
+    EXPECT_EQ(m_host->extended, 999);
+    EXPECT_EQ(m_host->keys.size(), 1000u);
 }
 
 TEST_F(HostDevice, SinkCanBeRemovedAndInputIsThenDropped)

@@ -183,7 +183,7 @@ private:
     {
         if (msg == WM_SETTEXT && std::u16string(reinterpret_cast<LPCWSTR>(lParam)) == u"Your tea is ready.") {
             s_bubbles = static_cast<int>(shell::notify::shownBubbles().size());
-            s_sounds = static_cast<int>(host::Device::instance().playedSounds().size());
+            s_sounds = static_cast<int>(RecordingHost::installed().playedSounds().size());
         }
         return CallWindowProc(s_previous, hwnd, msg, wParam, lParam);
     }
@@ -232,7 +232,7 @@ TEST_F(ProgramAlarmChoices, PlaysTheSoundFileOfTheNotificationSettings)
     startAt(5);
     pressStartStop();
     driver().advance(240000);
-    const auto played = driver().device().playedSounds();
+    const auto played = host().playedSounds();
     ASSERT_EQ(1u, played.size());
     EXPECT_EQ(8000, played[0].sampleRate);
     EXPECT_EQ(1, played[0].channels);

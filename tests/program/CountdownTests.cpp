@@ -198,7 +198,7 @@ TEST_F(ProgramCountdown, AStopSignalLeftOverNeverEndsTheNextRun)
 TEST_F(ProgramCountdown, KeepsTheDeviceAwakeEveryTwentySecondsOnlyWhileRunning)
 {
     startProgram();
-    host::Device& device = driver().device();
+    RecordingHost& device = host();
     ASSERT_EQ(0u, device.idleResetCount());
     pressStartStop();
     EXPECT_EQ(1u, device.idleResetCount());

@@ -4,8 +4,8 @@
 // cannot show in isolation: a worker destroyed the moment it starts.
 #include "timer/KeepAwake.h"
 
-#include "platform/host/Device.h"
 #include "tests/support/DeviceDriver.h"
+#include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ struct Owner {
 
 TEST(ProgramKeepAwake, DestroyedAtOnceStillMakesOnePairAndEnds)
 {
+    bt::test::RecordingHost& device = bt::test::RecordingHost::install();
     bt::test::DeviceDriver driver;
-    bt::host::Device& device = driver.device();
     Owner owner;
     SetEvent(owner.hRelease);  // the owner lets go the moment the worker exists
     owner.start();
@@ -61,8 +61,8 @@ TEST(ProgramKeepAwake, DestroyedAtOnceStillMakesOnePairAndEnds)
 
 TEST(ProgramKeepAwake, RepeatsEveryTwentySecondsWithKeyReleasesOnly)
 {
+    bt::test::RecordingHost& device = bt::test::RecordingHost::install();
     bt::test::DeviceDriver driver;
-    bt::host::Device& device = driver.device();
     Owner owner;
     owner.start();
     driver.settle();

@@ -13,13 +13,13 @@ TEST_F(ProgramLifecycle, ExitDuringACountdownEndsItAndSaves)
     pressStartStop();
     driver().advance(5000);
     ASSERT_EQ(u"3:55", screen().timeText());
-    const uint64_t resets = driver().device().idleResetCount();
+    const uint64_t resets = host().idleResetCount();
 
     EXPECT_EQ(0, run().close());
     EXPECT_FALSE(run().running());
     EXPECT_EQ((std::vector<StoredPreset>{{u"Black", 4}}), readStore().presets);
     driver().advance(300000);
-    EXPECT_EQ(resets, driver().device().idleResetCount()) << "the keep-awake worker outlived the program";
+    EXPECT_EQ(resets, host().idleResetCount()) << "the keep-awake worker outlived the program";
     EXPECT_EQ(0, soundsPlayed());
 }
 

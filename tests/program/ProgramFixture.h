@@ -1,5 +1,5 @@
 // ProgramFixture.h: one run of the real program per test on a fresh headless device:
-// the store seeded before start, the device's records and the registry read afterwards.
+// the store seeded before start, the host's records and the registry read afterwards.
 #pragma once
 
 #include "tests/support/DeviceDriver.h"
@@ -144,7 +144,7 @@ protected:
     void pressStartStop() { m_driver->key(VK_F1); }
     void tapAt(POINT pt) { m_driver->tap(pt.x, pt.y); }
 
-    int soundsPlayed() { return static_cast<int>(m_driver->device().playedSounds().size()); }
+    int soundsPlayed() { return static_cast<int>(m_host->playedSounds().size()); }
     RecordingHost& host() { return *m_host; }
     DeviceDriver& driver() { return *m_driver; }
     ProgramRun& run() { return *m_run; }

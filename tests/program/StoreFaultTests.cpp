@@ -68,7 +68,7 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    std::vector<host::StoreFault> told() { return driver().device().storeFaults(); }
+    std::vector<host::StoreFault> told() { return host().storeFaults(); }
     static host::StoreFault fault(Action action, const std::string& reason)
     {
         return {action, file().string(), reason};

@@ -1,9 +1,9 @@
 // StoreFaultTests.cpp: a store that cannot be written keeps what it had, and says why once.
-#include "platform/host/Device.h"
 #include "platform/registry/DataFolder.h"
 #include "platform/registry/Registry.h"
 #include "tests/registry/FileSystemFaults.h"
 #include "tests/registry/RegistryTestSupport.h"
+#include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ void writeOld()
 // reach the store without the ones before it.
 TEST(RegistryStoreFaults, ADiskThatFillsInTheMiddleOfASequenceLeavesTheOldStore)
 {
+    const bt::test::RecordingHost& host = bt::test::RecordingHost::install();
     installFileSystemFaults(*deviceDataFolder());
     writeOld();
     const std::string before = dumpTree(u"Software");
@@ -53,7 +54,7 @@ TEST(RegistryStoreFaults, ADiskThatFillsInTheMiddleOfASequenceLeavesTheOldStore)
 
     EXPECT_GT(failed, 0) << "the disk never filled";
     EXPECT_EQ(told, "brewtick: could not save to the registry store " + storeFile().string() + ": the disk is full\n");
-    EXPECT_EQ(host::Device::instance().storeFaults(),
+    EXPECT_EQ(host.storeFaults(),
               (std::vector<host::StoreFault>{{host::StoreFault::Action::Save, storeFile().string(), "the disk is full"}}));
     Registry::instance().closeStore();
     EXPECT_EQ(dumpTree(u"Software"), before);

@@ -3,8 +3,8 @@
 #include "tests/sound/EncodedWave.h"
 #include "tests/sound/WaveBuilder.h"
 
-#include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"
+#include "tests/support/RecordingHost.h"
 
 #include <api/kernel.h>
 #include <mmsystem.h>
@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bt::host::Device;
 using bt::host::SoundClip;
 using namespace bt::test;
 
@@ -68,16 +67,17 @@ class PlaySoundTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Device::install(std::make_unique<bt::host::Host>(), {});
+        m_host = &RecordingHost::install();
         m_storage = fs::path(std::getenv("BREWTICK_DATA_HOME")) / "storage";
     }
 
     std::optional<SoundClip> lastPlayed() const
     {
-        const auto played = Device::instance().playedSounds();
+        const auto played = m_host->playedSounds();
         return played.empty() ? std::nullopt : std::optional(played.back());
     }
 
+    RecordingHost* m_host = nullptr;
     fs::path m_storage;
 };
 
@@ -94,9 +94,9 @@ TEST_F(PlaySoundTest, AFilePlaysItsOwnSamples)
     for (const std::u16string& name : {std::u16string(u"\\Windows\\Chime.wav"), std::u16string(u"Chime.wav"),
                                        std::u16string(u"\\WINDOWS\\chime.WAV"), linuxPath}) {
         SCOPED_TRACE(fs::path(name).string());
-        const size_t before = Device::instance().playedSounds().size();
+        const size_t before = m_host->playedSounds().size();
         EXPECT_EQ(PlaySound(name.c_str(), nullptr, kAlarmFlags), TRUE);
-        ASSERT_EQ(Device::instance().playedSounds().size(), before + 1);
+        ASSERT_EQ(m_host->playedSounds().size(), before + 1);
         EXPECT_EQ(lastPlayed()->sampleRate, 11025);
         EXPECT_EQ(lastPlayed()->channels, 2);
         EXPECT_EQ(lastPlayed()->samples, samples);
@@ -145,7 +145,7 @@ TEST_F(PlaySoundTest, RefusedCallsPlayNothing)
         EXPECT_EQ(PlaySound(c.name, nullptr, c.flags), FALSE);
         EXPECT_EQ(GetLastError(), c.error);
     }
-    EXPECT_TRUE(Device::instance().playedSounds().empty());
+    EXPECT_TRUE(m_host->playedSounds().empty());
 }
 
 DWORD playSynchronously(LPVOID done)
@@ -164,7 +164,7 @@ TEST_F(PlaySoundTest, SynchronousPlayReturnsWhenTheClipHasPlayed)
     HANDLE thread = CreateThread(nullptr, 0, playSynchronously, &done, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     bt::kernel::settle();
-    EXPECT_EQ(Device::instance().playedSounds().size(), 1u);
+    EXPECT_EQ(m_host->playedSounds().size(), 1u);
     bt::kernel::advanceManualClock(99);
     EXPECT_FALSE(done.load());
     bt::kernel::advanceManualClock(1);

@@ -10,7 +10,6 @@ namespace bt::test {
 DeviceDriver::DeviceDriver()
 {
     kernel::useManualClock();
-    host::Device::instance().setClock([] { return kernel::nowMs(); });
 }
 
 void DeviceDriver::inject(host::InputKind kind, int x, int y, uint32_t key, char16_t ch)

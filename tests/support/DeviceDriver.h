@@ -13,7 +13,7 @@ namespace bt::test {
 
 class DeviceDriver {
 public:
-    // Switches the process to the manual clock and ties the device's records to it.
+    // Switches the process to the manual clock.
     DeviceDriver();
 
     host::Device& device() { return host::Device::instance(); }

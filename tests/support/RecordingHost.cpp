@@ -1,6 +1,9 @@
 // RecordingHost.cpp: records under a lock; the program calls in from its own threads.
 #include "tests/support/RecordingHost.h"
 
+#include "platform/kernel/Wait.h"
+
+#include <cassert>
 #include <memory>
 
 namespace bt::test {
@@ -11,6 +14,86 @@ RecordingHost& RecordingHost::install(const host::Profile& profile)
     RecordingHost& host = *owned;
     host::Device::install(std::move(owned), profile);
     return host;
+}
+
+RecordingHost& RecordingHost::installed()
+{
+    auto* host = dynamic_cast<RecordingHost*>(&host::Device::instance().host());
+    assert(host != nullptr && "the device was not installed with a RecordingHost");
+    return *host;
+}
+
+uint64_t RecordingHost::nowMs() const { return kernel::nowMs(); }
+
+void RecordingHost::playSound(const host::SoundClip& clip)
+{
+    std::lock_guard lock(m_mutex);
+    m_sounds.push_back(clip);
+}
+
+void RecordingHost::keyInjected(const host::KeyInjection& key)
+{
+    std::lock_guard lock(m_mutex);
+    m_keys.push_back(key);
+}
+
+// The device tells of each idle-timer reset by one of these two calls: the
+// first holds the desktop awake, each later one extends the hold.
+void RecordingHost::setDesktopKeptAwake(bool awake)
+{
+    std::lock_guard lock(m_mutex);
+    if (awake) {
+        idleTimerReset();
+    }
+}
+
+void RecordingHost::desktopAwakeExtended(uint64_t forMs)
+{
+    (void)forMs;
+    std::lock_guard lock(m_mutex);
+    idleTimerReset();
+}
+
+void RecordingHost::idleTimerReset()
+{
+    ++m_idleResets;
+    m_lastIdleReset = kernel::nowMs();
+}
+
+void RecordingHost::showStoreFault(const host::StoreFault& fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_storeFaults.push_back(fault);
+}
+
+std::vector<host::SoundClip> RecordingHost::playedSounds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sounds;
+}
+
+std::vector<host::KeyInjection> RecordingHost::injectedKeys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keys;
+}
+
+uint64_t RecordingHost::idleResetCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_idleResets;
+}
+
+std::optional<uint64_t> RecordingHost::lastIdleResetMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastIdleReset;
+}
+
+std::vector<host::StoreFault> RecordingHost::storeFaults() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_storeFaults;
 }
 
 void RecordingHost::showDesktopNotification(const host::DesktopNotification& notification,
