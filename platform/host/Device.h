@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/host/Framebuffer.h"
+#include "platform/host/UiLanguages.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +32,7 @@ struct Profile {
     uint32_t idleTimeMs = 60000;   // the device idles this long after the idle timer's last reset
     bool landscape = false;
     int windowScale = 0;           // whole factor of a windowed host; 0: largest that fits
+    UiLanguages languages;         // of the user interface, most wanted first; empty: neutral
 
     // Width and height of the screen in its current orientation.
     int currentWidth() const { return landscape ? screenHeight : screenWidth; }

@@ -190,6 +190,17 @@ void Settings::readOsVersion(Profile* profile) const
     profile->osBuild = static_cast<uint32_t>(*build);
 }
 
+UiLanguages Settings::readLanguages() const
+{
+    std::optional<std::string> messages;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if ((messages = get(name))) {
+            break;
+        }
+    }
+    return uiLanguagesFromLocale(get("LANGUAGE").value_or(""), messages.value_or(""));
+}
+
 Profile Settings::profile() const
 {
     Profile profile;
@@ -201,6 +212,7 @@ Profile Settings::profile() const
     integer("BREWTICK_HOLD_MS", 1, 60000, &profile.holdTimeMs);
     integer("BREWTICK_IDLE_MS", 1, 86400000, &profile.idleTimeMs);
     integer("BREWTICK_SCALE", 1, 16, &profile.windowScale);
+    profile.languages = readLanguages();
     return profile;
 }
 

@@ -18,6 +18,8 @@
 //                         (default: brewtick-screenshot.png in the current folder)
 //   BREWTICK_DATA_HOME    the device's data folder (see dataFolder())
 //   BREWTICK_CLOCK        HH:MM, the title bar's time at start (default: local time)
+// and the desktop's locale: LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose the
+// user-interface languages (UiLanguages.h).
 // Each is read when asked for; an invalid value gives one warning line and
 // leaves its default. An empty value counts as not set.
 #pragma once
@@ -62,6 +64,7 @@ private:
     void readScreen(Profile* profile) const;
     void readOrientation(Profile* profile) const;
     void readOsVersion(Profile* profile) const;
+    UiLanguages readLanguages() const;
 
     Lookup m_lookup;
     Warn m_warn;

@@ -2,6 +2,8 @@
 // program's module.
 #include "platform/resources/ResourceModule.h"
 
+#include "platform/resources/LanguageChoice.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -56,12 +58,24 @@ ResourceModule::~ResourceModule()
 
 const ResourceEntry* ResourceModule::find(const NameOrOrdinal& type, const NameOrOrdinal& name) const
 {
+    return find(type, name, deviceLanguages());
+}
+
+const ResourceEntry* ResourceModule::find(const NameOrOrdinal& type, const NameOrOrdinal& name,
+                                          const host::UiLanguages& languages) const
+{
+    const ResourceEntry* best = nullptr;
+    size_t bestRank = 0;
     for (const ResourceEntry& entry : m_entries) {
         if (matchesKey(entry.type, type) && matchesKey(entry.name, name)) {
-            return &entry;
+            const size_t rank = languageRank(entry.language, languages);
+            if (best == nullptr || rank < bestRank) {
+                best = &entry;
+                bestRank = rank;
+            }
         }
     }
-    return nullptr;
+    return best;
 }
 
 std::optional<Bytes> ResourceModule::raw(ResourceType type, uint16_t id) const

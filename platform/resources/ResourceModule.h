@@ -9,6 +9,7 @@
 // returns; string tables are read here because LoadString needs them directly.
 #pragma once
 
+#include "platform/host/UiLanguages.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <windef.h>
@@ -45,15 +46,19 @@ public:
 
     const std::vector<ResourceEntry>& entries() const { return m_entries; }
 
-    // The first resource of that type and name in any language; nullptr if none.
+    // The resource of that type and name in the language the device's user
+    // wants most of those it exists in (LanguageChoice.h); nullptr if none.
     const ResourceEntry* find(const NameOrOrdinal& type, const NameOrOrdinal& name) const;
+    const ResourceEntry* find(const NameOrOrdinal& type, const NameOrOrdinal& name,
+                              const host::UiLanguages& languages) const;
     const ResourceEntry* find(ResourceType type, uint16_t id) const { return find(ordinal(type), ordinal(id)); }
     // The data of that resource, or nullopt.
     std::optional<Bytes> raw(ResourceType type, uint16_t id) const;
 
     // The UTF-16 code units of string id (its block is id / 16 + 1, entry
     // id % 16) as bytes of the image; nullopt when it is missing or empty, as
-    // the handheld does not tell the two apart.
+    // the handheld does not tell the two apart. A block is chosen by language
+    // as a whole: a string missing from the chosen one is missing.
     std::optional<Bytes> stringUnits(UINT id) const;
     std::optional<std::u16string> string(UINT id) const;
 

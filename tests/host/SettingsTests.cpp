@@ -118,6 +118,33 @@ TEST(HostSettings, ClockIsHoursAndMinutesOrOneWarningAndTheLocalTime)
     }
 }
 
+TEST(HostSettings, LanguagesFollowTheLocaleVariablesInTheDesktopsOrder)
+{
+    struct LanguageCase {
+        std::map<std::string, std::string> settings;
+        std::vector<bt::host::LangId> expected;
+    };
+    const LanguageCase cases[] = {
+        {{}, {}},
+        {{{"LANG", "de_DE.UTF-8"}}, {0x0407}},
+        {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, {0x040C}},
+        {{{"LC_ALL", "sv_SE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, {0x041D}},
+        {{{"LC_ALL", ""}, {"LANG", "pl_PL.UTF-8"}}, {0x0415}},  // empty counts as unset
+        {{{"LANGUAGE", "ru:de"}, {"LANG", "pl_PL.UTF-8"}}, {0x0019, 0x0007}},
+        {{{"LANGUAGE", "ru:de"}, {"LC_ALL", "C"}, {"LANG", "pl_PL.UTF-8"}}, {}},
+        {{{"LANGUAGE", "ru"}}, {}},  // no locale at all is the C locale
+        // The time's locale does not choose the language.
+        {{{"LC_TIME", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}}, {0x0409}},
+    };
+    for (const LanguageCase& c : cases) {
+        std::vector<std::string> warnings;
+        const bt::host::UiLanguages languages = parse(c.settings, &warnings).languages;
+        EXPECT_EQ(std::vector<bt::host::LangId>(languages.begin(), languages.end()), c.expected)
+            << testing::PrintToString(c.settings);
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
 TEST(HostSettings, TheEnvironmentWarnsOnStderrOnceAndKeepsTheDefault)
 {
     setenv("BREWTICK_PROFILE", "vga", 1);

@@ -1,7 +1,8 @@
 // ResourceFixtures.h: the compiled resource images the resource tests read.
 //
 // The program's own image (res/brewtick.rc) and a small fixture of the forms the
-// program does not use (fixture.rc), both compiled by the build with windres.
+// program does not use (fixture.rc) and one resource in many languages
+// (languages.rc), all compiled by the build with windres.
 #pragma once
 
 #include "platform/resources/ResourceModule.h"
@@ -28,6 +29,12 @@ inline std::vector<std::byte> readImage(const char* path)
 inline const std::vector<std::byte>& programImage()
 {
     static const std::vector<std::byte> image = readImage(BREWTICK_RES_PATH);
+    return image;
+}
+
+inline const std::vector<std::byte>& languagesImage()
+{
+    static const std::vector<std::byte> image = readImage(LANGUAGES_RES_PATH);
     return image;
 }
 
