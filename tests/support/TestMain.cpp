@@ -2,7 +2,7 @@
 //
 // One selected case runs here, in its own temporary device data folder (the
 // registry store lives there), removed at exit unless BREWTICK_KEEP_TEST_DATA is
-// set; then its path is the last line on stderr. The locale is the C one, so the
+// set; then its path is the last line on stderr. The locale is C.UTF-8, so the
 // device is in English on every tester's machine. More than one selected case run
 // each in a process of their own (CaseProcesses.h).
 #include "tests/support/CaseProcesses.h"
@@ -31,10 +31,12 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("BREWTICK_DATA_HOME", dir, 1);
-    // The device speaks the tester's language otherwise; a case that wants one sets it.
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG"}) {
+    // The device speaks the tester's language otherwise; a case that wants one sets
+    // it. UTF-8 still, for the desktop tools the window tests type with.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME"}) {
         unsetenv(name);
     }
+    setenv("LANG", "C.UTF-8", 1);
     const int result = RUN_ALL_TESTS();
     if (std::getenv("BREWTICK_KEEP_TEST_DATA") == nullptr) {
         std::error_code ignored;
