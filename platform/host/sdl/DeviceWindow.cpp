@@ -5,9 +5,13 @@
 // rectangles are copied and pushed to the desktop.
 #include "platform/host/sdl/DeviceWindow.h"
 
+#include "platform/host/sdl/WaylandPresenter.h"
+#include "platform/host/sdl/X11Presenter.h"
+
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -41,10 +45,18 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
     std::unique_ptr<DeviceWindow> result(new DeviceWindow(window, scale));
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
+    // Where this fails, the SDL thread presents instead through SDL's window
+    // surface; both look the same.
+    std::string why;
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        // Where this fails, the SDL thread presents instead; both look the same.
-        std::string why;
         result->m_presenter = X11Presenter::open(static_cast<uint32_t>(info.info.x11.window), scale, width, height, &why);
+    } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
+        result->m_presenter = WaylandPresenter::open(info.info.wl.display, info.info.wl.surface, scale, width, height,
+                                                     &why);
+        if (!result->m_presenter) {
+            // SDL's window surface goes through a renderer there: slower, but shown.
+            std::fprintf(stderr, "brewtick: the window is drawn through SDL's renderer (%s)\n", why.c_str());
+        }
     }
     result->showAll(screen);
     return result;
@@ -60,7 +72,7 @@ DeviceWindow::~DeviceWindow()
 void DeviceWindow::show(const Framebuffer& screen, const PixelRect& rect)
 {
     if (m_presenter) {
-        m_presenter->show(screen, rect, X11Presenter::Refresh::Changed);
+        m_presenter->show(screen, rect, WindowPresenter::Refresh::Changed);
     } else {
         showOnSurface(screen, rect);
     }
@@ -70,6 +82,10 @@ void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& req
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr) {
+        if (!m_toldUndrawable) {
+            m_toldUndrawable = true;
+            std::fprintf(stderr, "brewtick: the window cannot be drawn: %s\n", SDL_GetError());
+        }
         return;
     }
     SDL_Rect shown{};
@@ -145,7 +161,7 @@ void DeviceWindow::showAll(const Framebuffer& screen)
         height = screen.height();
     }
     if (m_presenter) {
-        m_presenter->show(screen, {0, 0, width, height}, X11Presenter::Refresh::All);
+        m_presenter->show(screen, {0, 0, width, height}, WindowPresenter::Refresh::All);
     } else {
         showOnSurface(screen, {0, 0, width, height});
     }

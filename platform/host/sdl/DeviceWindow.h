@@ -5,7 +5,7 @@
 
 #include "platform/host/Framebuffer.h"
 #include "platform/host/sdl/RunProgram.h"
-#include "platform/host/sdl/X11Presenter.h"
+#include "platform/host/sdl/WindowPresenter.h"
 
 #include <SDL.h>
 
@@ -28,8 +28,8 @@ public:
     uint32_t id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdlWindow() const { return m_window; }
     // Shows rectangles on the thread that drew them; null when only the SDL
-    // thread can show them (not X11, or no shared memory with the server).
-    X11Presenter* directPresenter() const { return m_presenter.get(); }
+    // thread can show them (no shared memory with the display server).
+    WindowPresenter* directPresenter() const { return m_presenter.get(); }
 
     // Copies rect of the screen into the window and shows it.
     void show(const Framebuffer& screen, const PixelRect& rect);
@@ -53,7 +53,8 @@ private:
 
     SDL_Window* m_window;
     int m_scale;
-    std::unique_ptr<X11Presenter> m_presenter;
+    std::unique_ptr<WindowPresenter> m_presenter;
+    bool m_toldUndrawable = false;
 };
 
 // The largest whole factor at which a width x height screen fits the desktop; at least 1.

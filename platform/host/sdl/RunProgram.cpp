@@ -42,11 +42,23 @@ bool onDesktop()
     return (name != "offscreen" && name != "dummy") || (requested != nullptr && name == requested);
 }
 
+// A session that offers both Wayland and X11 (XWayland) gets a native Wayland
+// window: there the compositor gives the output's own scale and nothing is
+// blown up. SDL_VIDEODRIVER, when set, decides instead.
+void chooseDisplay()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && wayland != nullptr && *wayland != 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    }
+}
+
 void reportNoDisplay(const char* reason)
 {
     std::fprintf(stderr,
                  "brewtick: no display to open the device window on (%s).\n"
-                 "Set DISPLAY to a running X server, or run under a virtual one: xvfb-run -a <command>\n",
+                 "Set WAYLAND_DISPLAY to a running Wayland compositor or DISPLAY to a running X server,\n"
+                 "or run under a virtual one: xvfb-run -a <command>\n",
                  reason);
 }
 
@@ -151,9 +163,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
             return copy->bringHolderToFront();
         }
     }
-    // The window surface is updated rectangle by rectangle in shared memory;
-    // a GL-backed surface would upload and redraw the whole window instead.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    chooseDisplay();
     // SDL would keep the desktop awake for as long as the window is open; the
     // host does it only while the device's idle timer is being reset.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -169,6 +179,12 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
         reportNoDisplay("no X11 or Wayland desktop found");
         SDL_Quit();
         return kNoDisplayExit;
+    }
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+        // The window surface is updated rectangle by rectangle in shared memory;
+        // a GL-backed surface would upload and redraw the whole window instead.
+        // (On Wayland SDL has no surface of its own: WaylandPresenter draws.)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const Uint32 hostEventType = SDL_RegisterEvents(1);
     const Profile profile = settings.profile();

@@ -19,7 +19,7 @@ void SdlHost::present(const PixelRect& rect)
         // Held while presenting, so shutDown() waits for a present in progress.
         std::shared_lock lock(m_openMutex);
         if (m_open) {
-            m_direct->show(Device::instance().screen(), rect, X11Presenter::Refresh::Changed);
+            m_direct->show(Device::instance().screen(), rect, WindowPresenter::Refresh::Changed);
         }
         return;
     }

@@ -13,7 +13,7 @@
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/SdlAudio.h"
-#include "platform/host/sdl/X11Presenter.h"
+#include "platform/host/sdl/WindowPresenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,7 @@ public:
 
     // Presents go straight to presenter from now on. Call before the program
     // starts; the presenter must outlive shutDown().
-    void setDirectPresenter(X11Presenter* presenter) { m_direct = presenter; }
+    void setDirectPresenter(WindowPresenter* presenter) { m_direct = presenter; }
     // The event loop's side: the rectangle gathered since the last call.
     std::optional<PixelRect> takePending();
     // Pushes a host event to the SDL thread (false when SDL has gone).
@@ -67,7 +67,7 @@ private:
     std::shared_mutex m_openMutex;
     bool m_open = true;
     int m_wakeFd = -1;  // an eventfd
-    X11Presenter* m_direct = nullptr;
+    WindowPresenter* m_direct = nullptr;
     std::mutex m_mutex;
     PixelRect m_pending;
     bool m_presentQueued = false;

@@ -10,7 +10,7 @@
 // (the usual local desktop); otherwise the SDL thread presents through SDL's window surface.
 #pragma once
 
-#include "platform/host/Framebuffer.h"
+#include "platform/host/sdl/WindowPresenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,23 +21,18 @@ struct xcb_connection_t;
 
 namespace bt::host::sdl {
 
-class X11Presenter {
+class X11Presenter final : public WindowPresenter {
 public:
     // For the X window xWindow showing a screen of maxWidth x maxHeight pixels
     // (or maxHeight x maxWidth, turned) at scale. Empty, with the reason in *why,
     // when this display or window cannot be drawn this way.
     static std::unique_ptr<X11Presenter> open(uint32_t xWindow, int scale, int maxWidth, int maxHeight,
                                               std::string* why);
-    ~X11Presenter();
+    ~X11Presenter() override;
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Changed: the window still shows what it was sent; send what differs.
-    // All: the window lost rect (uncovered); send all of it.
-    enum class Refresh { Changed, All };
-    // Shows rect of the screen, clipped to it, in the window. Any thread;
-    // takes the screen's lock. After the connection has failed it does nothing.
-    void show(const Framebuffer& screen, const PixelRect& rect, Refresh refresh);
+    void show(const Framebuffer& screen, const PixelRect& rect, Refresh refresh) override;
 
 private:
     struct Setup;

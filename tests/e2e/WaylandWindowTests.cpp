@@ -1,0 +1,111 @@
+// WaylandWindowTests.cpp: the real executable as a native Wayland client of a
+// headless compositor: its window comes up showing the device's screen, counts,
+// and takes a click.
+#include "tests/host/WaylandSession.h"
+#include "tests/support/DeviceDriver.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace bt::test {
+namespace {
+
+using namespace std::chrono_literals;
+using host::Image;
+
+constexpr int kScale = 2;
+constexpr int kTitleBarHeight = 26;  // it shows the wall clock: left out of comparisons
+constexpr int kLeftSoftKeyX = 60, kSoftKeyY = 307;
+constexpr int kTimeLeft = 85, kTimeTop = 116, kTimeRight = 226, kTimeBottom = 146;
+
+class WaylandWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string tool = missingWaylandTool(); !tool.empty()) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+        m_session = std::make_unique<WaylandSession>();
+        ASSERT_FALSE(m_session->socket().empty()) << m_session->log();
+    }
+
+    void startBrewtick()
+    {
+        m_program = m_session->start(
+            BREWTICK_PATH, {"BREWTICK_SCALE=" + std::to_string(kScale), "SDL_AUDIODRIVER=dummy"},
+            testDataDir() / "brewtick.out", testDataDir() / "brewtick.err");
+        const auto window = m_session->findWindow("brewtick");
+        ASSERT_TRUE(window) << readTextFile(testDataDir() / "brewtick.err") << m_session->log();
+        m_window = *window;
+    }
+    std::string programErrors() const { return readTextFile(testDataDir() / "brewtick.err"); }
+
+    // The device pixels of an area as the window shows them (each a kScale block).
+    std::vector<uint32_t> shown(int left, int top, int right, int bottom)
+    {
+        const auto image = m_session->capture(m_window);
+        std::vector<uint32_t> pixels;
+        if (!image || image->width < right * kScale || image->height < bottom * kScale) {
+            return pixels;
+        }
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                pixels.push_back(image->at(x * kScale, y * kScale) & 0xFFFFFF);
+            }
+        }
+        return pixels;
+    }
+    std::vector<uint32_t> timeLabel() { return shown(kTimeLeft, kTimeTop, kTimeRight, kTimeBottom); }
+    std::vector<uint32_t> waitForTimeLabelChange(const std::vector<uint32_t>& before)
+    {
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(100ms)) {
+            if (auto now = timeLabel(); !now.empty() && now != before) {
+                return now;
+            }
+        }
+        return before;
+    }
+
+    std::unique_ptr<WaylandSession> m_session;
+    std::unique_ptr<ChildProcess> m_program;
+    WaylandSession::Window m_window;
+};
+
+TEST_F(WaylandWindow, ANativeWindowShowsTheDevicesScreenCountsAndTakesAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(startBrewtick());
+    EXPECT_EQ(m_window.shell, "xdg_shell") << "not a native Wayland window";
+    ASSERT_EQ(m_window.width, 240 * kScale);
+    ASSERT_EQ(m_window.height, 320 * kScale);
+
+    // What the headless device shows at start, pixel for pixel.
+    DeviceDriver driver;
+    ProgramRun headless(driver);
+    headless.start();
+    std::vector<uint32_t> expected;
+    for (int y = kTitleBarHeight; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            expected.push_back(driver.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(shown(0, kTitleBarHeight, 240, 320), expected) << "kept as wayland-window.png\n" << programErrors();
+    headless.close();
+
+    const auto idle = timeLabel();
+    ASSERT_FALSE(idle.empty());
+    m_session->click(m_window, kLeftSoftKeyX * kScale + 1, kSoftKeyY * kScale + 1);
+    const auto started = waitForTimeLabelChange(idle);
+    ASSERT_NE(started, idle) << "Start showed no count\n" << programErrors();
+    EXPECT_NE(waitForTimeLabelChange(started), started) << "the count did not change";
+
+    m_session->close("brewtick");
+    EXPECT_EQ(m_program->waitFor(10s), 0) << programErrors();
+    EXPECT_EQ(programErrors().find("cannot be drawn"), std::string::npos) << programErrors();
+}
+
+}  // namespace
+}  // namespace bt::test
