@@ -1,7 +1,5 @@
-// DeviceApi.cpp: the device calls of the handheld API over bt::host::Device.
-//
-// The last-error slot is the kernel's (api/kernel.h); this is the only place
-// the host touches it, so platform_host carries a link-only edge to the kernel.
+// DeviceApi.cpp: the device calls of the handheld API over bt::host::Device;
+// a refused call says why in the kernel's last-error slot.
 #include "platform/host/Device.h"
 
 #include <api/device.h>

@@ -1,8 +1,7 @@
 // SoundApi.cpp: PlaySound over the device: the name to a file, the file to a
 // clip (or the default alert), the clip to Device::playSound.
 //
-// SND_SYNC waits for the clip's length on the platform's clock, a link-only
-// edge to the kernel like the last-error slot.
+// SND_SYNC waits for the clip's length on the platform's clock.
 #include "platform/host/Device.h"
 #include "platform/host/SoundDefaultAlert.h"
 #include "platform/host/DeviceFolders.h"
@@ -15,12 +14,6 @@
 #include <string_view>
 
 namespace bt::host {
-
-const SoundClip& defaultAlertClip()
-{
-    static const SoundClip clip = decodeWave(defaultAlertWave()).value_or(SoundClip{});
-    return clip;
-}
 
 namespace {
 
