@@ -10,6 +10,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl dbus dbus-x11 python3
   libwayland-dev sway grim
+  pulseaudio pulseaudio-utils
   "$@"
 )
 missing=()

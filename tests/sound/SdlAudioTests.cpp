@@ -82,12 +82,12 @@ TEST(SdlAudio, WithoutAnOutputNothingPlaysAndOneLineSaysSoOnce)
     }
 }
 
-// The names of this process's threads that SDL made.
+// The names of this process's threads of the sound system: SDL's and the speaker's own.
 std::vector<std::string> sdlThreads()
 {
     std::vector<std::string> names;
     for (const bt::test::ProcessThread& thread : bt::test::processThreads()) {
-        if (thread.name.starts_with("SDL")) {
+        if (thread.name.starts_with("SDL") || thread.name == "bt-audio") {
             names.push_back(thread.name);
         }
     }
@@ -96,7 +96,8 @@ std::vector<std::string> sdlThreads()
 
 // SDL's audio keeps threads of its own while it is started (ALSA's device
 // watcher wakes ten times a second even without a sound card), so once the
-// clip is over an idle program must have left it, and come back for the next.
+// clip is over an idle program must have left it, and its own audio thread
+// ended, and come back for the next.
 TEST(SdlAudio, OnceTheClipIsOverNoThreadOfSdlsIsLeft)
 {
     struct Case {
@@ -117,7 +118,7 @@ TEST(SdlAudio, OnceTheClipIsOverNoThreadOfSdlsIsLeft)
         for (int alarm = 0; alarm < 2; alarm++) {
             audio.play(tone(8000, 1, 800));  // 0.1 s
             EXPECT_EQ(audio.settle(), c.outcome);
-            // The clip, the output's drain delay, and time to spare.
+            EXPECT_TRUE(audio.waitUntilIdle(std::chrono::seconds(5)));
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!sdlThreads().empty() && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,20 +1,26 @@
-// SdlAudio.cpp: the audio thread: open, queue, wait out the clip, close.
+// SdlAudio.cpp: the audio thread (open, hand over, wait until played, close)
+// and the output's fill, on SDL's own audio thread.
 #include "platform/host/sdl/SdlAudio.h"
 #include "platform/host/sdl/DesktopThread.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 namespace bt::host::sdl {
 
 namespace {
 
-// Past the clip's end before the output closes, so the device's own buffer
-// drains and the end is not clipped.
-constexpr std::chrono::milliseconds kCloseDelay{250};
+// The server holds up to one of the output's buffers and SDL (with its
+// converter) about one more on the way: once the server has asked for this
+// many after the clip's end, the end has left it.
+constexpr int kDrainBuffers = 3;
+
+// A server that has not asked for the rest this long after the clip would
+// have ended is stuck, not slow: the output is let go rather than kept.
+constexpr std::chrono::seconds kLongestStall{10};
 
 void quietAlsa(const char* file, int line, const char* function, int error, const char* format, ...)
 {
@@ -23,6 +29,15 @@ void quietAlsa(const char* file, int line, const char* function, int error, cons
     (void)function;
     (void)error;
     (void)format;
+}
+
+std::chrono::milliseconds lengthOf(const SoundClip& clip)
+{
+    if (clip.sampleRate <= 0 || clip.channels <= 0) {
+        return {};
+    }
+    const size_t frames = clip.samples.size() / static_cast<size_t>(clip.channels);
+    return std::chrono::milliseconds(static_cast<int64_t>(frames * 1000 / static_cast<size_t>(clip.sampleRate)));
 }
 
 }  // namespace
@@ -40,7 +55,12 @@ void SdlAudio::play(const SoundClip& clip)
     }
     m_next = clip;
     ++m_handed;
-    if (!m_thread.joinable()) {
+    if (!m_running) {
+        // The last thread left once its clip was over, and takes this lock no more.
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        m_running = true;
         m_thread = std::thread([this] {
             becomeDesktopThread("bt-audio");
             run();
@@ -54,6 +74,12 @@ std::optional<SdlAudio::Outcome> SdlAudio::settle()
     std::unique_lock lock(m_mutex);
     m_settled.wait(lock, [&] { return m_taken == m_handed || m_stopping; });
     return m_lastOutcome;
+}
+
+bool SdlAudio::waitUntilIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_settled.wait_for(lock, timeout, [&] { return !m_running && m_taken == m_handed; });
 }
 
 void SdlAudio::shutDown()
@@ -73,16 +99,13 @@ void SdlAudio::shutDown()
 void SdlAudio::run()
 {
     std::unique_lock lock(m_mutex);
-    std::optional<std::chrono::steady_clock::time_point> closeAt;
+    uint64_t playing = 0;  // the clip on the output; 0: none
+    std::chrono::steady_clock::time_point giveUpAt;
     while (true) {
-        const auto ready = [&] { return m_next.has_value() || m_stopping; };
-        if (closeAt) {
-            if (!m_wake.wait_until(lock, *closeAt, ready)) {
-                lock.unlock();
-                leaveAudio();
-                lock.lock();
-                closeAt.reset();
-                continue;
+        const auto ready = [&] { return m_next.has_value() || m_stopping || (playing != 0 && m_played >= playing); };
+        if (playing != 0) {
+            if (!m_wake.wait_until(lock, giveUpAt, ready)) {
+                m_played = playing;
             }
         } else {
             m_wake.wait(lock, ready);
@@ -90,37 +113,51 @@ void SdlAudio::run()
         if (m_stopping) {
             break;
         }
-        const SoundClip clip = std::move(*m_next);
-        m_next.reset();
-        const uint64_t taken = m_handed;
-        lock.unlock();
-        startClip(clip);
-        if (m_device == 0) {
-            leaveAudio();  // nothing plays, so nothing of SDL's need stay
+        if (m_next) {
+            SoundClip clip = std::move(*m_next);
+            m_next.reset();
+            const uint64_t generation = m_handed;
+            lock.unlock();
+            const auto length = lengthOf(clip);
+            const bool started = startClip(std::move(clip), generation);
+            lock.lock();
+            m_taken = generation;
+            m_lastOutcome = started ? Outcome::Played : Outcome::NoOutput;
+            playing = started ? generation : 0;
+            giveUpAt = std::chrono::steady_clock::now() + length + kLongestStall;
+            m_settled.notify_all();
+            if (started) {
+                continue;
+            }
         }
-        const auto frames = clip.channels > 0 ? clip.samples.size() / static_cast<size_t>(clip.channels) : 0;
-        const auto length = std::chrono::milliseconds(
-            clip.sampleRate > 0 ? static_cast<int64_t>(frames * 1000 / static_cast<size_t>(clip.sampleRate)) : 0);
+        // Played whole, or nothing to play: let go of everything, this thread too.
+        lock.unlock();
+        leaveAudio();
         lock.lock();
-        m_taken = taken;
-        m_lastOutcome = m_device != 0 ? Outcome::Played : Outcome::NoOutput;
-        closeAt = m_device != 0 ? std::optional(std::chrono::steady_clock::now() + length + kCloseDelay) : std::nullopt;
-        m_settled.notify_all();
+        playing = 0;
+        if (!m_next && !m_stopping) {
+            m_running = false;
+            m_settled.notify_all();
+            lock.unlock();
+            // SDL keeps per-thread state (its error text) for threads it did not make.
+            SDL_TLSCleanup();
+            return;
+        }
     }
     lock.unlock();
     leaveAudio();
-    // SDL keeps per-thread state (its error text) for threads it did not make.
     SDL_TLSCleanup();
     std::lock_guard relock(m_mutex);
     m_taken = m_handed;
+    m_running = false;
     m_settled.notify_all();
 }
 
-void SdlAudio::startClip(const SoundClip& clip)
+bool SdlAudio::startClip(SoundClip clip, uint64_t generation)
 {
     if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0) {
         closeOutput();
-        return;
+        return false;
     }
     if (!m_audioStarted && !m_audioFailed) {
         // ALSA would print its own lines, several for every attempt to open.
@@ -132,29 +169,66 @@ void SdlAudio::startClip(const SoundClip& clip)
         }
     }
     if (!m_audioStarted) {
-        return;
+        return false;
     }
     if (m_device != 0 && (m_openRate != clip.sampleRate || m_openChannels != clip.channels)) {
         closeOutput();
     }
-    if (m_device == 0) {
+    const size_t drainFrames = [&] {
+        if (m_device != 0) {
+            return static_cast<size_t>(m_bufferFrames) * kDrainBuffers;
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = clip.sampleRate;
         wanted.format = AUDIO_S16LSB;
         wanted.channels = static_cast<Uint8>(clip.channels);
         wanted.samples = 2048;
+        wanted.callback = &SdlAudio::fill;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
         // No changes allowed: SDL converts to whatever the output takes.
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (m_device == 0) {
-            reportNoOutput();
-            return;
-        }
-        m_openRate = clip.sampleRate;
-        m_openChannels = clip.channels;
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        m_bufferFrames = obtained.samples;
+        return static_cast<size_t>(m_bufferFrames) * kDrainBuffers;
+    }();
+    if (m_device == 0) {
+        reportNoOutput();
+        return false;
     }
-    SDL_ClearQueuedAudio(m_device);
-    SDL_QueueAudio(m_device, clip.samples.data(), static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
+    m_openRate = clip.sampleRate;
+    m_openChannels = clip.channels;
+    SDL_LockAudioDevice(m_device);
+    m_playing = Playing{std::move(clip), 0, 0, drainFrames, generation};
+    SDL_UnlockAudioDevice(m_device);
     SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+void SdlAudio::fill(void* self, uint8_t* stream, int length)
+{
+    static_cast<SdlAudio*>(self)->fill(stream, length);
+}
+
+// On SDL's audio thread, with the device locked: as much of the clip as the
+// server asks for, then silence, counted until the clip has been played.
+void SdlAudio::fill(uint8_t* stream, int length)
+{
+    Playing& playing = m_playing;
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);
+    const size_t copied = std::min(wanted, playing.clip.samples.size() - playing.nextSample);
+    std::copy_n(playing.clip.samples.data() + playing.nextSample, copied, out);
+    std::fill(out + copied, out + wanted, int16_t{0});
+    playing.nextSample += copied;
+    if (playing.nextSample < playing.clip.samples.size() || playing.silentFrames >= playing.drainFrames) {
+        return;
+    }
+    playing.silentFrames += (wanted - copied) / static_cast<size_t>(playing.clip.channels);
+    if (playing.silentFrames >= playing.drainFrames) {
+        std::lock_guard lock(m_mutex);
+        m_played = std::max(m_played, playing.generation);
+        m_wake.notify_one();
+    }
 }
 
 void SdlAudio::reportNoOutput()
@@ -171,6 +245,7 @@ void SdlAudio::closeOutput()
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
+        m_playing = Playing{};
     }
 }
 
