@@ -191,9 +191,10 @@ void phase(BenchHost& benchHost, const char* name, int count, const RECT& label,
     }
     CALLGRIND_DUMP_STATS_AT(name);
     const auto presents = benchHost.presents();
+    // A tick presents what changed of the label: a part of its rectangle.
     const auto notLabel = [&label](const Presented& p) {
-        return p.rect.left != label.left || p.rect.top != label.top || p.rect.right != label.right ||
-               p.rect.bottom != label.bottom;
+        return p.rect.left < label.left || p.rect.top < label.top || p.rect.right > label.right ||
+               p.rect.bottom > label.bottom;
     };
     const auto others = std::count_if(presents.begin(), presents.end(), notLabel);
     std::printf("%s_presents=%.2f\n%s_pixels=%.1f\n%s_other_presents=%ld\n", name,

@@ -1,13 +1,41 @@
 // Static.cpp: the STATIC control — text in three alignments, an icon, or a
 // bitmap — painted in the colours its parent gives through WM_CTLCOLORSTATIC.
 //
+// A new text repaints only where it draws differently from the old one (a
+// countdown's new second: a digit or two), as long as the control still
+// shows the old one in the look it would paint now; else all of it.
+//
 // Left to DefWindowProc: every message not in the switch below (text storage
 // included; WM_SETTEXT only adds the repaint).
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
 
+#include "platform/graphics/TextChange.h"
+
+#include <optional>
+
 namespace bt::ctl {
 namespace {
+
+// Everything a paint's pixels depend on but the text.
+struct Look {
+    LONG style = 0;
+    SIZE size{};
+    HFONT font = nullptr;
+    HBRUSH brush = nullptr;
+    LOGBRUSH brushRecord{};
+    COLORREF text = 0;
+    COLORREF back = 0;
+    int backMode = 0;
+
+    bool operator==(const Look& o) const
+    {
+        return style == o.style && size.cx == o.size.cx && size.cy == o.size.cy && font == o.font &&
+               brush == o.brush && brushRecord.lbStyle == o.brushRecord.lbStyle &&
+               brushRecord.lbColor == o.brushRecord.lbColor && brushRecord.lbHatch == o.brushRecord.lbHatch &&
+               text == o.text && back == o.back && backMode == o.backMode;
+    }
+};
 
 struct StaticState {
     HFONT font = nullptr;
@@ -15,6 +43,8 @@ struct StaticState {
     HICON icon = nullptr;
     bool ownsIcon = false;
     HBITMAP bitmap = nullptr;
+    std::optional<Look> shown;  // of the last paint
+    bool narrowed = false;      // a text invalidated less than all since then
 };
 
 LONG styleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
@@ -78,18 +108,42 @@ void paintBitmap(HDC dc, const RECT& client, HBITMAP bitmap, LONG style)
     DeleteDC(memory);
 }
 
-void onPaint(HWND hwnd, StaticState& s)
+// The parent's colours for this paint, set in dc; the background brush.
+HBRUSH prepareColours(HWND hwnd, HDC dc)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
     SetTextColor(dc, GetSysColor(COLOR_STATICTEXT));
     SetBkColor(dc, GetSysColor(COLOR_STATIC));
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessage(GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
-    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_STATIC));
+    return brush ? brush : GetSysColorBrush(COLOR_STATIC);
+}
 
+RECT clientOf(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return client;
+}
+
+Look lookOf(HWND hwnd, const StaticState& s, HDC dc, HBRUSH brush)
+{
+    const RECT client = clientOf(hwnd);
+    Look look;
+    look.style = styleOf(hwnd);
+    look.size = {client.right, client.bottom};
+    look.font = fontOrSystem(s.font);
+    look.brush = brush;
+    GetObject(brush, sizeof(look.brushRecord), &look.brushRecord);
+    look.text = GetTextColor(dc);
+    look.back = GetBkColor(dc);
+    look.backMode = GetBkMode(dc);
+    return look;
+}
+
+void paintAll(HWND hwnd, const StaticState& s, HDC dc, HBRUSH brush)
+{
+    RECT client = clientOf(hwnd);
+    FillRect(dc, &client, brush);
     const LONG style = styleOf(hwnd);
     switch (style & SS_TYPEMASK) {
     case SS_ICON:
@@ -106,13 +160,55 @@ void onPaint(HWND hwnd, StaticState& s)
         break;
     }
     }
+}
+
+void onPaint(HWND hwnd, StaticState& s)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const HBRUSH brush = prepareColours(hwnd, dc);
+    const Look look = lookOf(hwnd, s, dc, brush);
+    // A new text invalidated only what it changed, but what the control shows
+    // around it was painted in another look (the parent's colours changed),
+    // or a hollow background would blend the text over what it shows: paint
+    // all of it, as the device repaints a static whose text was set.
+    if (s.narrowed && (!s.shown || !(*s.shown == look) || look.brushRecord.lbStyle == BS_NULL)) {
+        HDC whole = GetDC(hwnd);
+        paintAll(hwnd, s, whole, prepareColours(hwnd, whole));
+        ReleaseDC(hwnd, whole);
+    } else {
+        paintAll(hwnd, s, dc, brush);
+    }
+    s.shown = look;
+    s.narrowed = false;
     EndPaint(hwnd, &ps);
 }
 
-LRESULT onSetText(HWND hwnd, LPARAM lParam)
+// Invalidates what the new text changes; all of the control when its look
+// changed since the last paint, when it shows a picture, or when the text is
+// set again unchanged (the parent may have new colours for it).
+void invalidateTextChange(HWND hwnd, StaticState& s, std::u16string_view before, std::u16string_view after)
 {
+    const LONG style = styleOf(hwnd);
+    const RECT client = clientOf(hwnd);
+    const LONG type = style & SS_TYPEMASK;
+    const bool sameLook = s.shown && s.shown->style == style && s.shown->size.cx == client.right &&
+                          s.shown->size.cy == client.bottom && s.shown->font == fontOrSystem(s.font);
+    if (type == SS_ICON || type == SS_BITMAP || !sameLook) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
+    const RECT changed = gfx::textChange(fontOrSystem(s.font), before, after, client, textFormat(style));
+    s.narrowed = s.narrowed || !IsRectEmpty(&changed);
+    InvalidateRect(hwnd, IsRectEmpty(&changed) ? nullptr : &changed, TRUE);
+}
+
+LRESULT onSetText(HWND hwnd, StaticState& s, LPARAM lParam)
+{
+    const std::u16string before = windowText(hwnd);
     const LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, lParam);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    const auto* after = reinterpret_cast<LPCWSTR>(lParam);
+    invalidateTextChange(hwnd, s, before, after != nullptr ? std::u16string_view(after) : std::u16string_view());
     return result;
 }
 
@@ -175,7 +271,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY: freeState<StaticState>(hwnd); return 0;
     case WM_PAINT: onPaint(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;  // the paint fills the whole control
-    case WM_SETTEXT: return onSetText(hwnd, lParam);
+    case WM_SETTEXT: return onSetText(hwnd, *s, lParam);
     case WM_SETFONT: onSetFont(hwnd, *s, reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case STM_SETICON: return onSetImage(hwnd, *s, IMAGE_ICON, static_cast<LPARAM>(wParam));

@@ -74,10 +74,18 @@ FontInstance::~FontInstance()
 
 const Glyph& FontInstance::glyph(char32_t codePoint)
 {
+    if (codePoint < kDirectGlyphs) {
+        if (const Glyph* known = m_direct[codePoint].load(std::memory_order_acquire)) {
+            return *known;
+        }
+    }
     std::lock_guard lock(m_mutex);
     auto it = m_glyphs.find(codePoint);
     if (it == m_glyphs.end()) {
         it = m_glyphs.emplace(codePoint, render(codePoint)).first;
+    }
+    if (codePoint < kDirectGlyphs) {
+        m_direct[codePoint].store(it->second.get(), std::memory_order_release);
     }
     return *it->second;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/graphics/FreeType.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,7 +66,11 @@ private:
     Synthesis m_synthesis;
     std::u16string m_family;
     FontMetrics m_metrics;
-    std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;
+    std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;  // never erased: glyphs stay put
+    // The first code points' glyphs once rendered, read without the lock:
+    // most text is ASCII, and a label's repaint looks each glyph up three times.
+    static constexpr char32_t kDirectGlyphs = 128;
+    std::array<std::atomic<const Glyph*>, kDirectGlyphs> m_direct{};
 };
 
 }  // namespace bt::gfx

@@ -1,7 +1,7 @@
 // GdiTextApi.cpp: TextOut, ExtTextOut, DrawText and text measurement.
 #include "platform/graphics/FontLibrary.h"
 #include "platform/graphics/GdiApi.h"
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/TextPlacement.h"
 #include "platform/graphics/TextRun.h"
 
 #include <algorithm>
@@ -34,18 +34,19 @@ std::u16string_view textOf(LPCWSTR text, int count)
 }
 
 // Text and its cell background at (x, top) in device pixels.
+// `width` is the run's measured width, or -1 to measure it here.
 void drawText(DeviceContext& dc, Canvas& canvas, FontInstance& font, int x, int top, std::u16string_view text,
-              RunStyle style, bool fillCell)
+              RunStyle style, bool fillCell, int width = -1)
 {
     style.rgb = pixelFromColorRef(dc.state.textColor);
     style.underline = fontUnderlined(dc);
     if (fillCell) {
-        int width = 0;
         if (style.advances != nullptr) {
+            width = 0;
             for (std::size_t i = 0; i < text.size(); ++i) {
                 width += style.advances[i];
             }
-        } else {
+        } else if (width < 0) {
             width = measureRun(font, text);
         }
         canvas.fillRect({x, top, x + width, top + font.metrics().height}, pixelFromColorRef(dc.state.bkColor));
@@ -110,25 +111,15 @@ int DrawText(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat)
     }
     const std::u16string_view text = textOf(lpString, nCount);
     const RECT rect = *lpRect;
-    const std::vector<TextLine> lines = layoutText(
-        text, uFormat, rect.right - rect.left, [&font](std::u16string_view run) { return measureRun(*font, run); });
-    const int lineHeight = font->metrics().height;
-    const int total = static_cast<int>(lines.size()) * lineHeight;
+    const PlacedText placed = placeText(*font, text, uFormat, rect);
     if ((uFormat & DT_CALCRECT) != 0) {
         int widest = 0;
-        for (const TextLine& line : lines) {
-            widest = std::max(widest, line.width);
+        for (const PlacedLine& p : placed.lines) {
+            widest = std::max(widest, p.line.width);
         }
         lpRect->right = rect.left + widest;
-        lpRect->bottom = rect.top + total;
-        return total;
-    }
-    int y = rect.top;
-    const bool single = (uFormat & DT_SINGLELINE) != 0;
-    if (single && (uFormat & DT_VCENTER) != 0) {
-        y = rect.top + (rect.bottom - rect.top - lineHeight) / 2;
-    } else if (single && (uFormat & DT_BOTTOM) != 0) {
-        y = rect.bottom - lineHeight;
+        lpRect->bottom = rect.top + placed.height;
+        return placed.height;
     }
     Region clip(PixelRect{-0x40000000, -0x40000000, 0x40000000, 0x40000000});
     if ((uFormat & DT_NOCLIP) == 0) {
@@ -136,23 +127,16 @@ int DrawText(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat)
     }
     Paint paint(*dc, clip);
     const bool fillCell = dc->state.bkMode == OPAQUE;
-    int lineTop = y;
-    for (const TextLine& line : lines) {
-        int x = rect.left;
-        if ((uFormat & DT_CENTER) != 0) {
-            x = rect.left + (rect.right - rect.left - line.width) / 2;
-        } else if ((uFormat & DT_RIGHT) != 0) {
-            x = rect.right - line.width;
-        }
+    for (const PlacedLine& p : placed.lines) {
         RunStyle style;
-        style.underlinedUnits = line.underlined;
-        drawText(*dc, paint.canvas(), *font, dc->toDeviceX(x), dc->toDeviceY(lineTop), line.text, style, fillCell);
-        lineTop += lineHeight;
+        style.underlinedUnits = p.line.underlined;
+        drawText(*dc, paint.canvas(), *font, dc->toDeviceX(p.x), dc->toDeviceY(p.top), p.line.text, style, fillCell,
+                 p.line.width);
     }
-    if (single && (uFormat & (DT_VCENTER | DT_BOTTOM)) != 0) {
-        return y + total - rect.top;
+    if ((uFormat & DT_SINGLELINE) != 0 && (uFormat & (DT_VCENTER | DT_BOTTOM)) != 0) {
+        return placed.top + placed.height - rect.top;
     }
-    return total;
+    return placed.height;
 }
 
 BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR lpszStr, int cchString, int nMaxExtent, LPINT lpnFit, LPINT alpDx,

@@ -30,9 +30,11 @@ std::vector<int> unitAdvances(FontInstance& font, std::u16string_view text)
 
 int measureRun(FontInstance& font, std::u16string_view text)
 {
+    // Measured for every line laid out: decoded in place, without a copy.
     int width = 0;
-    for (const DecodedChar& c : decodeUtf16(text)) {
-        width += font.glyph(c.codePoint).advance;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = text::nextCodePoint(text, i);
+        width += font.glyph(text::isSurrogate(c) ? U'\uFFFD' : c).advance;
     }
     return width;
 }

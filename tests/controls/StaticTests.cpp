@@ -1,9 +1,12 @@
 // StaticTests.cpp: a static's colours come from its parent, its text sits
-// where its alignment says, a bitmap is centred at its own size, and only
-// SS_NOTIFY statics report taps.
+// where its alignment says, a new text repaints only what it changes (and
+// the control ends as a full repaint would draw it), a bitmap is centred at
+// its own size, and only SS_NOTIFY statics report taps.
 #include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace bt::test {
 namespace {
@@ -113,6 +116,157 @@ TEST(ControlsStatic, DrawsInTheFontItWasGiven)
     EXPECT_EQ(big, got);
     EXPECT_GT(inkRows(r, bg, h), small * 2);
     h.run([&] { DestroyWindow(label); });
+    DeleteObject(big);
+}
+
+// A new text is repainted where it changed: two marks put on the screen at
+// the control's corners, away from the text, survive a partial repaint and
+// not a whole one. Either way the control then shows what a whole repaint
+// draws.
+class TextChangeProbe {
+public:
+    TextChangeProbe(ControlHarness& h, HWND label) : m_h(h), m_label(label), m_rect(screenRectOf(label)) {}
+
+    // Sets the text (after `between`, on the UI thread) and says whether both marks survived.
+    bool setTextKeepsMarks(const char16_t* text, const std::function<void()>& between = {})
+    {
+        m_h.run([&] {
+            HDC screen = GetDC(nullptr);
+            HBRUSH mark = CreateSolidBrush(RGB(255, 0, 255));
+            for (const POINT& p : marks()) {
+                const RECT dot{p.x, p.y, p.x + 1, p.y + 1};
+                FillRect(screen, &dot, mark);
+            }
+            ReleaseDC(nullptr, screen);
+            DeleteObject(mark);
+            if (between) {
+                between();
+            }
+            SetWindowText(m_label, text);
+        });
+        bool kept = true;
+        for (const POINT& p : marks()) {
+            kept = kept && m_h.driver.pixel(p.x, p.y) == 0xFF00FFu;
+        }
+        return kept;
+    }
+
+    // The control's pixels, the marks left out.
+    std::vector<uint32_t> pixels() const
+    {
+        std::vector<uint32_t> out;
+        const auto isMark = [this](int x, int y) {
+            for (const POINT& p : marks()) {
+                if (p.x == x && p.y == y) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int y = m_rect.top; y < m_rect.bottom; ++y) {
+            for (int x = m_rect.left; x < m_rect.right; ++x) {
+                out.push_back(isMark(x, y) ? 0 : m_h.driver.pixel(x, y));
+            }
+        }
+        return out;
+    }
+
+    std::vector<uint32_t> wholeRepaint() const
+    {
+        m_h.run([this] { InvalidateRect(m_label, nullptr, TRUE); });
+        return pixels();
+    }
+
+private:
+    std::vector<POINT> marks() const
+    {
+        return {{m_rect.left, m_rect.bottom - 1}, {m_rect.right - 1, m_rect.bottom - 1}};
+    }
+
+    ControlHarness& m_h;
+    HWND m_label;
+    RECT m_rect;
+};
+
+HFONT makeFont(int height, int weight)
+{
+    LOGFONT lf{};
+    GetObject(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    return CreateFontIndirect(&lf);
+}
+
+TEST(ControlsStatic, ANewTextRepaintsOnlyWhatItChanges)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        const char16_t* before;
+        const char16_t* after;
+        bool partial;
+    };
+    const Case cases[] = {
+        {"a second of a countdown", SS_CENTER, u"3:59", u"3:58", true},
+        {"a minute of a countdown", SS_CENTER, u"4:00", u"3:59", true},
+        {"a wider time moves the line", SS_CENTER, u"10:00", u"9:59", true},
+        {"a longer word on the left", SS_LEFT, u"Tea", u"Teapot", true},
+        {"right-aligned", SS_RIGHT, u"12", u"13", true},
+        {"a prefix moves its underline", SS_LEFT, u"&Tea", u"T&ea", true},
+        {"wrapped onto a second line", SS_LEFT, u"Green tea", u"Green tea steeps long", true},
+        {"to empty", SS_CENTER, u"3:59", u"", true},
+        {"ink reaching left of its cell", SS_LEFT, u"Taj", u"Ta", true},
+        {"the same text again repaints all", SS_CENTER, u"3:59", u"3:59", false},
+        {"one line centred vertically", SS_CENTER | SS_CENTERIMAGE, u"0:09", u"0:08", true},
+    };
+    ControlHarness h;
+    HFONT bold = makeFont(26, FW_BOLD);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND label = h.create(WC_STATIC, c.before, WS_VISIBLE | c.style, {20, 40, 161, 120}, 8);
+        h.run([&] { SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE); });
+        TextChangeProbe probe(h, label);
+        EXPECT_EQ(c.partial, probe.setTextKeepsMarks(c.after));
+        const std::vector<uint32_t> shown = probe.pixels();
+        EXPECT_EQ(probe.wholeRepaint(), shown);
+        h.run([&] { DestroyWindow(label); });
+    }
+    DeleteObject(bold);
+}
+
+TEST(ControlsStatic, ANewTextRepaintsAllWhenTheLookChangedSinceTheLastPaint)
+{
+    ControlHarness h;
+    HFONT big = makeFont(26, FW_BOLD);
+    HFONT small = makeFont(14, FW_NORMAL);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> change;
+    };
+    const Case cases[] = {
+        {"the parent's colours", [&](HWND) {
+             h.staticBrush = green;
+             h.staticText = RGB(255, 255, 255);
+         }},
+        {"a font set without a redraw", [&](HWND label) {
+             SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(small), FALSE);
+         }},
+        {"the alignment style", [&](HWND label) { SetWindowLong(label, GWL_STYLE, WS_CHILD | WS_VISIBLE | SS_RIGHT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND label = h.create(WC_STATIC, u"3:59", WS_VISIBLE | SS_CENTER, {20, 40, 161, 90}, 9);
+        h.run([&] { SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE); });
+        TextChangeProbe probe(h, label);
+        EXPECT_FALSE(probe.setTextKeepsMarks(u"3:58", [&] { c.change(label); }));
+        const std::vector<uint32_t> shown = probe.pixels();
+        EXPECT_EQ(probe.wholeRepaint(), shown);
+        h.staticBrush = nullptr;
+        h.run([&] { DestroyWindow(label); });
+    }
+    DeleteObject(green);
+    DeleteObject(small);
     DeleteObject(big);
 }
 
