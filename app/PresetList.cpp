@@ -2,10 +2,10 @@
 #include "app/PresetList.h"
 
 #include "app/RegistryKey.h"
+#include "res/resource.h"
 
 static const TCHAR szStoreKey[] = _T("Software\\Halverin\\Corvanta");
 static const TCHAR szPresetsKey[] = _T("Presets");
-static const TCHAR szDefaultName[] = _T("Black");
 static const LONG nDefaultMinutes = 4;
 // The longest value name Load reads, plus its terminator.
 static const DWORD cchMaxName = 513;
@@ -61,9 +61,11 @@ void CPresetList::Load()
     DWORD dwCount = 0;
     m_bFromStore = presetsKey.CountValues(dwCount) == ERROR_SUCCESS;
     if (dwCount == 0) {
-        m_presets.Add(new Preset(szDefaultName, nDefaultMinutes));
+        CString strDefaultName;
+        strDefaultName.LoadString(IDS_DEFAULT_PRESET);
+        m_presets.Add(new Preset(strDefaultName, nDefaultMinutes));
         if (!m_bFromStore) {
-            m_pStandIn = new Preset(szDefaultName, nDefaultMinutes);
+            m_pStandIn = new Preset(strDefaultName, nDefaultMinutes);
         }
         return;
     }

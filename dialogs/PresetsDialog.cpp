@@ -54,8 +54,11 @@ BOOL CPresetsDialog::OnInitDialog()
     }
 
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, _T("Name"), LVCFMT_LEFT);
-    m_list.InsertColumn(1, _T("Minutes"), LVCFMT_RIGHT);
+    CString strName, strMinutes;
+    strName.LoadString(IDS_NAME);
+    strMinutes.LoadString(IDS_MINUTES);
+    m_list.InsertColumn(0, strName, LVCFMT_LEFT);
+    m_list.InsertColumn(1, strMinutes, LVCFMT_RIGHT);
 
     for (int i = 0; i < m_presets.GetSize(); i++) {
         Preset* pPreset = m_presets.GetAt(i);

@@ -28,6 +28,12 @@
 #define IDS_NO_ITEMS 133
 #define IDS_NO_PRESETS 134
 #define IDS_DELETE_PRESET 135
+#define IDS_TYPE 136
+#define IDS_MINUTES 137
+#define IDS_START 138
+#define IDS_STOP 139
+#define IDS_NAME 140
+#define IDS_DEFAULT_PRESET 141
 
 // Commands
 #define ID_TIMER_STARTSTOP 32780

@@ -95,7 +95,9 @@ void CMainFrame::UpdateSoftKey()
     memset(&tbbi, 0, sizeof(tbbi));
     tbbi.cbSize = kButtonInfoSize;
     tbbi.dwMask = TBIF_TEXT;
-    tbbi.pszText = m_view.IsCountdownRunning() ? (LPTSTR)_T("Stop") : (LPTSTR)_T("Start");
+    CString strText;
+    strText.LoadString(m_view.IsCountdownRunning() ? IDS_STOP : IDS_START);
+    tbbi.pszText = (LPTSTR)(LPCTSTR)strText;
     ::SendMessage(m_hwndMenuBar, TB_SETBUTTONINFO, ID_TIMER_STARTSTOP, (LPARAM)&tbbi);
 }
 

@@ -70,14 +70,18 @@ int CTimerView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     const CRect rcEmpty(0, 0, 0, 0);
     const UINT nNoId = (UINT)-1;
 
-    m_labelType.Create(_T("Type:"), WS_CHILD | WS_VISIBLE, rcEmpty, this, nNoId);
+    CString strType, strMinutes;
+    strType.LoadString(IDS_TYPE);
+    strMinutes.LoadString(IDS_MINUTES);
+
+    m_labelType.Create(strType, WS_CHILD | WS_VISIBLE, rcEmpty, this, nNoId);
     m_labelType.SetFont(&m_fontNormal, TRUE);
 
     m_comboType.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | CBS_HASSTRINGS | CBS_DROPDOWNLIST,
                        rcEmpty, this, IDC_TYPE_COMBO);
     FillPresets();
 
-    m_labelMinutes.Create(_T("Minutes"), WS_CHILD | WS_VISIBLE, rcEmpty, this, nNoId);
+    m_labelMinutes.Create(strMinutes, WS_CHILD | WS_VISIBLE, rcEmpty, this, nNoId);
     m_labelMinutes.SetFont(&m_fontBold, TRUE);
 
     m_minutesBar.Create(_T(""), WS_CHILD | WS_VISIBLE, rcEmpty, this, IDC_MINUTES_BAR);

@@ -6,6 +6,7 @@
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/DialogState.h"
+#include "platform/resources/SystemStrings.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 
 struct Button {
     int id;
-    const WCHAR* label;
+    std::u16string label;
 };
 
 struct BoxState {
@@ -28,13 +29,17 @@ struct BoxState {
 
 std::vector<Button> buttonsFor(UINT type)
 {
+    using res::SystemText;
+    const auto button = [](int id, SystemText text) { return Button{id, res::systemText(text)}; };
     switch (type & 0xF) {
-    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"Abort"}, {IDRETRY, u"Retry"}, {IDIGNORE, u"Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"Yes"}, {IDNO, u"No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO: return {{IDYES, u"Yes"}, {IDNO, u"No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"Retry"}, {IDCANCEL, u"Cancel"}};
-    default: return {{IDOK, u"OK"}};
+    case MB_OKCANCEL: return {button(IDOK, SystemText::Ok), button(IDCANCEL, SystemText::Cancel)};
+    case MB_ABORTRETRYIGNORE:
+        return {button(IDABORT, SystemText::Abort), button(IDRETRY, SystemText::Retry), button(IDIGNORE, SystemText::Ignore)};
+    case MB_YESNOCANCEL:
+        return {button(IDYES, SystemText::Yes), button(IDNO, SystemText::No), button(IDCANCEL, SystemText::Cancel)};
+    case MB_YESNO: return {button(IDYES, SystemText::Yes), button(IDNO, SystemText::No)};
+    case MB_RETRYCANCEL: return {button(IDRETRY, SystemText::Retry), button(IDCANCEL, SystemText::Cancel)};
+    default: return {button(IDOK, SystemText::Ok)};
     }
 }
 
@@ -97,7 +102,7 @@ void onPaint(HWND hwnd, BoxState& s)
             drawFrame(dc, inner);
         }
         SetTextColor(dc, GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-        DrawText(dc, s.buttons[i].label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawText(dc, s.buttons[i].label.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, old);
     EndPaint(hwnd, &ps);

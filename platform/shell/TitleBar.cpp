@@ -14,6 +14,7 @@
 #include "platform/shell/SoftKeyPaint.h"
 
 #include "platform/kernel/Wait.h"
+#include "platform/resources/SystemStrings.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,7 +87,8 @@ void paintTitleBar(HWND hwnd, HDC dc)
                 InflateRect(&inside, -l.scaleX(1), -l.scaleY(1));
                 fillRect(dc, inside, kBarColour);
             }
-            drawLabel(dc, u"ok", g.ok, inverted ? kBarColour : kBarTextColour, DT_CENTER | DT_VCENTER);
+            drawLabel(dc, res::systemText(res::SystemText::TitleOk), g.ok, inverted ? kBarColour : kBarTextColour,
+                      DT_CENTER | DT_VCENTER);
         }
     }
     if (s.clock) {

@@ -164,6 +164,12 @@ TEST(ProgramResources, Strings)
         {IDS_NO_ITEMS, "No items to display"},
         {IDS_NO_PRESETS, "No presets"},
         {IDS_DELETE_PRESET, "Delete preset?"},
+        {IDS_TYPE, "Type:"},
+        {IDS_MINUTES, "Minutes"},
+        {IDS_START, "Start"},
+        {IDS_STOP, "Stop"},
+        {IDS_NAME, "Name"},
+        {IDS_DEFAULT_PRESET, "Black"},
     };
     for (const auto& c : cases) {
         const auto text = program().string(c.id);
@@ -173,7 +179,7 @@ TEST(ProgramResources, Strings)
     // The frame's title is the first field.
     EXPECT_EQ(narrow(program().string(IDR_MAINFRAME)->substr(0, 8)), "Brewtick");
     EXPECT_FALSE(program().string(127));
-    EXPECT_FALSE(program().string(136));
+    EXPECT_FALSE(program().string(142));
 }
 
 TEST(ProgramResources, TeaPictureIsAnAmberGlassOnWhite)

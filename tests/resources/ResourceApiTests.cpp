@@ -140,7 +140,7 @@ TEST(ResourceApi, LoadStringReadOnlyPointerForm)
 TEST(ResourceApi, LoadStringMissing)
 {
     const HINSTANCE program = GetModuleHandle(nullptr);
-    for (UINT id : {0u, 127u, 136u, 60000u, 0xFFFFFFFFu}) {
+    for (UINT id : {0u, 127u, 142u, 60000u, 0xFFFFFFFFu}) {
         WCHAR buffer[4] = {u'x', u'x', u'x', u'x'};
         SetLastError(0);
         EXPECT_EQ(LoadString(program, id, buffer, 4), 0) << id;
