@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsndfile1-dev
   dpkg-dev lintian desktop-file-utils appstream
   xvfb xauth xdotool imagemagick x11-utils openbox wmctrl dbus dbus-x11 python3
-  libwayland-dev sway grim
+  libwayland-dev wayland-protocols sway grim
   pulseaudio pulseaudio-utils
   "$@"
 )

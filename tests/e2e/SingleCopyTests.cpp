@@ -1,6 +1,6 @@
 // SingleCopyTests.cpp: one running copy of the real executable per data folder. A second
-// launch on the same folder brings the running window to the front (restored from the
-// task bar) and ends; the running copy keeps its store to itself. A launch on another
+// launch on the same folder, with or without the display, brings the running window to
+// the front (restored from the task bar) and ends; the running copy keeps its store to itself. A launch on another
 // folder is another device and runs beside it.
 #include "tests/host/WindowFixture.h"
 #include "tests/program/ProgramFixture.h"
@@ -55,6 +55,20 @@ TEST_F(BrewtickSingleCopy, ASecondLaunchOnTheSameFolderBringsTheFirstToTheFrontA
     EXPECT_EQ(m_display->windowsTitled("Brewtick"), std::vector<std::string>{m_window});
     EXPECT_TRUE(eventually([&] { return m_display->activeWindow() == m_window; }))
         << "the running copy's window did not come to the front";
+    EXPECT_NE(readTextFile(testDataDir() / "second.err").find("its window is now in front"), std::string::npos)
+        << readTextFile(testDataDir() / "second.err");
+
+    // A launch that cannot reach the display (another session, a shell without DISPLAY)
+    // still reaches the running copy, which raises its window on its own display.
+    m_display->run("xdotool windowminimize --sync " + m_window);
+    ASSERT_TRUE(eventually([&] { return m_display->activeWindow() != m_window; }));
+    ChildProcess third({BREWTICK_PATH}, {"SDL_AUDIODRIVER=dummy", "BREWTICK_DATA_HOME=" + testDataDir().string()},
+                       {"DISPLAY", "WAYLAND_DISPLAY"}, "", (testDataDir() / "third.err").string());
+    EXPECT_EQ(third.waitFor(10s), 0) << readTextFile(testDataDir() / "third.err");
+    EXPECT_TRUE(eventually([&] { return m_display->activeWindow() == m_window; }))
+        << "a launch without the display did not bring the window forward";
+    EXPECT_EQ(m_display->windowsTitled("Brewtick"), std::vector<std::string>{m_window});
+
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
     EXPECT_EQ(readStore().presets, seeded);
 }

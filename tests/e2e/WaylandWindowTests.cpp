@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace bt::test {
@@ -105,6 +107,53 @@ TEST_F(WaylandWindow, ANativeWindowShowsTheDevicesScreenCountsAndTakesAClick)
     m_session->close("brewtick");
     EXPECT_EQ(m_program->waitFor(10s), 0) << programErrors();
     EXPECT_EQ(programErrors().find("cannot be drawn"), std::string::npos) << programErrors();
+}
+
+TEST_F(WaylandWindow, ASecondLaunchLeavesOneWindowAndSaysWhatCameOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startBrewtick());
+    const auto launch = [&](const std::string& name, const std::filesystem::path& folder) {
+        return m_session->start(BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy", "BREWTICK_DATA_HOME=" + folder.string()},
+                                testDataDir() / (name + ".out"), testDataDir() / (name + ".err"));
+    };
+    const auto windowOf = [&](int count) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(100ms)) {
+            if (const auto all = m_session->windows("brewtick"); static_cast<int>(all.size()) == count) {
+                return all;
+            }
+        }
+        return m_session->windows("brewtick");
+    };
+    ASSERT_TRUE(windowOf(1).at(0).focused);
+
+    // In front already: it stays there, and the launch says so.
+    auto second = launch("second", testDataDir());
+    EXPECT_EQ(second->waitFor(10s), 0) << readTextFile(testDataDir() / "second.err");
+    EXPECT_NE(readTextFile(testDataDir() / "second.err").find("its window is now in front"), std::string::npos)
+        << readTextFile(testDataDir() / "second.err");
+
+    // Behind another device's window, with no token from a launcher: the
+    // compositor keeps the focus where it is, and the window asks for attention.
+    auto other = launch("other", testDataDir() / "other");
+    ASSERT_EQ(windowOf(2).size(), 2u) << readTextFile(testDataDir() / "other.err");
+    auto third = launch("third", testDataDir());
+    EXPECT_EQ(third->waitFor(10s), 0) << readTextFile(testDataDir() / "third.err");
+    const std::string said = readTextFile(testDataDir() / "third.err");
+    const auto windows = windowOf(2);
+    ASSERT_EQ(windows.size(), 2u) << "the second launch left a window";
+    const auto first = std::ranges::find_if(windows, [&](const auto& w) { return w.x == m_window.x && w.y == m_window.y; });
+    ASSERT_NE(first, windows.end());
+    if (first->focused) {
+        EXPECT_NE(said.find("its window is now in front"), std::string::npos) << said;
+    } else {
+        EXPECT_TRUE(first->urgent) << "neither in front nor asking for attention";
+        EXPECT_NE(said.find("now asks for attention"), std::string::npos) << said;
+    }
+
+    m_session->close("brewtick");
+    EXPECT_EQ(m_program->waitFor(10s), 0) << programErrors();
+    EXPECT_EQ(other->waitFor(10s), 0) << readTextFile(testDataDir() / "other.err");
 }
 
 }  // namespace

@@ -80,11 +80,18 @@ WaylandSession::WaylandSession(int outputScale) : m_outputScale(outputScale)
     }
     if (m_ipc.empty()) {
         m_socket.clear();
+        return;
     }
+    // A desktop has a keyboard: without one no window gets the keyboard focus.
+    m_keyboard = std::make_unique<ChildProcess>(std::vector<std::string>{WAYLAND_INPUT_PATH, "keyboard"},
+                                                std::vector<std::string>{"WAYLAND_DISPLAY=" + m_socket},
+                                                std::vector<std::string>{}, "",
+                                                (testDataDir() / "wayland-keyboard.log").string());
 }
 
 WaylandSession::~WaylandSession()
 {
+    m_keyboard.reset();
     m_compositor.reset();
     std::error_code error;
     std::filesystem::remove_all(m_runtime, error);
@@ -119,13 +126,14 @@ std::vector<WaylandSession::Window> WaylandSession::windows(const std::string& a
         "def walk(n, app):\n"
         "    if n.get('app_id') == app or (n.get('window_properties') or {}).get('class') == app:\n"
         "        r, w = n['rect'], n['window_rect']\n"
-        "        print(r['x'] + w['x'], r['y'] + w['y'], w['width'], w['height'], n.get('shell'))\n"
+        "        print(r['x'] + w['x'], r['y'] + w['y'], w['width'], w['height'], n.get('shell'),\n"
+        "              int(bool(n.get('focused'))), int(bool(n.get('urgent'))))\n"
         "    for c in n.get('nodes', []) + n.get('floating_nodes', []): walk(c, app)\n"
         "walk(json.load(sys.stdin), sys.argv[1])\n";
     std::istringstream lines(runCommand("SWAYSOCK=" + m_ipc + " timeout 10 swaymsg -r -t get_tree | python3 -c " +
                                         quoted(script) + " " + quoted(appId)));
     std::vector<Window> found;
-    for (Window w; lines >> w.x >> w.y >> w.width >> w.height >> w.shell;) {
+    for (Window w; lines >> w.x >> w.y >> w.width >> w.height >> w.shell >> w.focused >> w.urgent;) {
         found.push_back(w);
     }
     return found;
@@ -158,8 +166,14 @@ std::optional<host::Image> WaylandSession::capture(const Window& w) const
 
 void WaylandSession::click(const Window& w, int x, int y) const
 {
-    runCommand("WAYLAND_DISPLAY=" + m_socket + " timeout 10 " WAYLAND_POINTER_PATH " click " +
+    runCommand("WAYLAND_DISPLAY=" + m_socket + " timeout 10 " WAYLAND_INPUT_PATH " click " +
                std::to_string((w.x + x) * m_outputScale) + " " + std::to_string((w.y + y) * m_outputScale) + " 2>&1");
+}
+
+void WaylandSession::key(int evdevCode) const
+{
+    runCommand("WAYLAND_DISPLAY=" + m_socket + " timeout 10 " WAYLAND_INPUT_PATH " key " + std::to_string(evdevCode) +
+               " 2>&1");
 }
 
 void WaylandSession::close(const std::string& appId) const

@@ -1,8 +1,8 @@
 // WaylandSession.h: a private Wayland desktop for the window tests: a headless
 // sway (wlroots, pixman renderer) on one 1280x1024 output at a given scale.
-// A program is started there natively, found by its app id, clicked through a
-// virtual pointer (wayland_pointer), read back with grim and closed as the
-// compositor's own close does.
+// A program is started there natively, found by its app id, clicked and typed
+// at through virtual devices (wayland_input; a keyboard stays on the seat, as
+// on a desktop), read back with grim and closed as the compositor's own close does.
 //
 // wlroots compositors refuse to run as root, so as root the compositor runs as
 // `nobody` (setpriv) with a runtime folder of its own; the program, still
@@ -46,6 +46,8 @@ public:
     struct Window {
         int x = 0, y = 0, width = 0, height = 0;  // the surface, in the output's logical pixels
         std::string shell;                       // "xdg_shell" (native) or "xwayland"
+        bool focused = false;
+        bool urgent = false;
     };
     // The windows of `appId` now, as the compositor lists them.
     std::vector<Window> windows(const std::string& appId) const;
@@ -55,6 +57,8 @@ public:
     std::optional<host::Image> capture(const Window& window) const;
     // A left click at the window's logical pixel (x, y).
     void click(const Window& window, int x, int y) const;
+    // A press and release of the evdev key code (KEY_F11, ...) to the focused window.
+    void key(int evdevCode) const;
     // The compositor's close of every window of `appId`.
     void close(const std::string& appId) const;
     // A sway command (swaymsg); its output.
@@ -66,6 +70,7 @@ private:
     std::string m_ipc;
     int m_outputScale;
     std::unique_ptr<ChildProcess> m_compositor;
+    std::unique_ptr<ChildProcess> m_keyboard;
 };
 
 }  // namespace bt::test

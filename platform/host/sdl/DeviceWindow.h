@@ -5,6 +5,7 @@
 
 #include "platform/host/Framebuffer.h"
 #include "platform/host/sdl/RunProgram.h"
+#include "platform/host/sdl/WindowActivation.h"
 #include "platform/host/sdl/WindowPresenter.h"
 
 #include <SDL.h>
@@ -39,6 +40,9 @@ public:
     void showAll(const Framebuffer& screen);
     // Brings the window to the front with the desktop's focus.
     void raise();
+    // Asks the desktop to bring the window forward for a later launch, with
+    // the launcher's activation token (possibly empty).
+    void bringForward(const std::string& token) { m_activation.activate(token); }
     // Asks for the user's attention (the urgency hint) until the window has the
     // focus; cancelAttention takes the request back.
     void demandAttention();
@@ -48,13 +52,14 @@ public:
     void abandon() { m_window = nullptr; }
 
 private:
-    DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale) {}
+    DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale), m_activation(window) {}
     void showOnSurface(const Framebuffer& screen, const PixelRect& rect);
 
     SDL_Window* m_window;
     int m_scale;
     std::unique_ptr<WindowPresenter> m_presenter;
     bool m_toldUndrawable = false;
+    WindowActivation m_activation;
 };
 
 // The largest whole factor at which a width x height screen fits the desktop; at least 1.

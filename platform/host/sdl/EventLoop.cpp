@@ -109,6 +109,9 @@ void EventLoop::handleHostEvent(HostEvent event)
     case HostEvent::Raise:
         m_window.raise();
         break;
+    case HostEvent::BringForward:
+        m_window.bringForward(m_host.takeForwardToken());
+        break;
     case HostEvent::Quit:
         m_host.requestClose();
         break;
@@ -134,9 +137,11 @@ void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_host.setDeviceInFront(true);
+        m_host.setWindowFocused(true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_host.setDeviceInFront(false);
+        m_host.setWindowFocused(false);
         // A stylus cannot stay down on a screen the user left.
         if (m_stylusDown) {
             m_stylusDown = false;

@@ -28,6 +28,8 @@ constexpr int kConnectionLostExit = 3;
 constexpr int kWindowLostExit = 4;
 // How long the program has to end in order once its display is gone.
 constexpr std::chrono::seconds kEndingWithoutDisplay{10};
+// How long a desktop has to give the window the focus a later launch asked for.
+constexpr std::chrono::milliseconds kForwardWait{1500};
 
 // SDL falls back to its offscreen driver when no desktop answers; that shows
 // nothing to anyone, so it counts as no display unless asked for by name.
@@ -160,7 +162,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     if (const auto folder = settings.dataFolder()) {
         copy.emplace(*folder);
         if (copy->claim() == SingleCopy::Claim::HeldByAnother) {
-            return copy->bringHolderToFront();
+            return copy->bringHolderToFront(launchActivationToken());
         }
     }
     chooseDisplay();
@@ -212,8 +214,18 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
                            host.requestClose();
                        },
                        [&] { std::exit(endWithoutDisplay(program, host, signals)); }});
-    if (copy && X11Watch::window() != 0) {
-        copy->recordWindow(X11Watch::displayName(), X11Watch::window());
+    if (copy) {
+        copy->serve([&host](const std::string& token) {
+            if (!host.bringWindowForward(token)) {
+                return SingleCopy::Forward::NoWindow;
+            }
+            if (host.waitForWindowFocus(kForwardWait)) {
+                return SingleCopy::Forward::InFront;
+            }
+            // Kept behind (focus-stealing prevention): the urgency hint, until the user comes.
+            host.post(HostEvent::Attention);
+            return SingleCopy::Forward::AsksForAttention;
+        });
     }
     if (!EventLoop(device, host, *window, hostEventType, settings.screenshotPath()).run()) {
         // The window and SDL's video are left as they are: a call into them

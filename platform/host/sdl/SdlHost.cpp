@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace bt::host::sdl {
 
@@ -78,6 +79,36 @@ bool SdlHost::post(HostEvent event)
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = write(m_wakeFd, &one, sizeof one);
     return true;
+}
+
+bool SdlHost::bringWindowForward(const std::string& token)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_forwardToken = token;
+    }
+    return post(HostEvent::BringForward);
+}
+
+std::string SdlHost::takeForwardToken()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_forwardToken, {});
+}
+
+void SdlHost::setWindowFocused(bool focused)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_windowFocused = focused;
+    }
+    m_focusChanged.notify_all();
+}
+
+bool SdlHost::waitForWindowFocus(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_focusChanged.wait_for(lock, timeout, [&] { return m_windowFocused; });
 }
 
 void SdlHost::drainWake()

@@ -15,18 +15,22 @@
 #include "platform/host/sdl/SdlAudio.h"
 #include "platform/host/sdl/WindowPresenter.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <string>
 
 namespace bt::host::sdl {
 
 // user.code of the events this host pushes (their type is registered once).
 // Quit: the session asked the program to end (a signal). Attention: a bubble
 // wants the user while the window is behind; AttentionOver: it has gone.
-enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit, Attention, AttentionOver };
+// BringForward: a later launch asked for the window (SingleCopy).
+enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit, Attention, AttentionOver, BringForward };
 
 class SdlHost final : public Host {
 public:
@@ -53,6 +57,15 @@ public:
     std::optional<PixelRect> takePending();
     // Pushes a host event to the SDL thread (false when SDL has gone).
     bool post(HostEvent event);
+
+    // A later launch's request: the SDL thread brings the window forward with
+    // the launcher's token (takeForwardToken). False when SDL has gone.
+    bool bringWindowForward(const std::string& token);
+    std::string takeForwardToken();
+    // The SDL thread's side: whether the desktop gives the window the keyboard focus.
+    void setWindowFocused(bool focused);
+    // Whether the window has the focus, or gets it within timeout. Any thread but the SDL one.
+    bool waitForWindowFocus(std::chrono::milliseconds timeout);
     // Readable once an event was pushed: the SDL thread waits on it beside the
     // desktop's connection, and drains it with drainWake().
     int wakeFd() const { return m_wakeFd; }
@@ -71,6 +84,9 @@ private:
     std::mutex m_mutex;
     PixelRect m_pending;
     bool m_presentQueued = false;
+    std::condition_variable m_focusChanged;
+    bool m_windowFocused = false;
+    std::string m_forwardToken;
 
     void shutDownServices();
     DesktopBus* bus();  // connected on first use; nullptr after shutDown

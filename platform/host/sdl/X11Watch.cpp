@@ -96,11 +96,6 @@ std::string X11Watch::displayName()
     return g_watched.display != nullptr ? DisplayString(g_watched.display) : "";
 }
 
-unsigned long X11Watch::window()
-{
-    return g_watched.window;
-}
-
 bool X11Watch::waitForInput(int wakeFd)
 {
     if (g_watched.display == nullptr) {

@@ -40,9 +40,8 @@ public:
     static void install(SDL_Window* window, Handlers handlers);
     // The loss seen so far; any thread.
     static DisplayLoss loss();
-    // The watched display's name and the window's id; empty and 0 when none is watched.
+    // The watched display's name; empty when none is watched.
     static std::string displayName();
-    static unsigned long window();
     // Blocks until the connection has input or wakeFd is readable (and drains
     // nothing). False at once when no X connection is watched: wait in SDL.
     static bool waitForInput(int wakeFd);
