@@ -107,6 +107,8 @@ std::unique_ptr<ChildProcess> WaylandSession::start(const std::string& path, std
                                                     const std::filesystem::path& stderrPath) const
 {
     setEnv.push_back("WAYLAND_DISPLAY=" + m_socket);
+    const char* inherited = std::getenv("LSAN_OPTIONS");
+    setEnv.push_back("LSAN_OPTIONS=" + std::string(inherited ? inherited : "") + " fast_unwind_on_malloc=0 suppressions=" WAYLAND_LSAN_SUPPRESSIONS);
     return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv,
                                           std::vector<std::string>{"DISPLAY", "SDL_VIDEODRIVER"},
                                           stdoutPath.string(), stderrPath.string());
@@ -141,13 +143,24 @@ std::vector<WaylandSession::Window> WaylandSession::windows(const std::string& a
 
 std::optional<WaylandSession::Window> WaylandSession::findWindow(const std::string& appId) const
 {
+    // The compositor may place a new window once more after its first size (a
+    // slow start, as under the sanitizers, shows it): found once it has held
+    // the same place and size for two reads.
     const auto deadline = std::chrono::steady_clock::now() + kWait;
+    std::optional<Window> last;
     while (std::chrono::steady_clock::now() < deadline) {
+        std::optional<Window> now;
         for (const Window& w : windows(appId)) {
             if (w.width > 0 && w.height > 0) {
-                return w;
+                now = w;
+                break;
             }
         }
+        if (now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
+            now->height == last->height) {
+            return now;
+        }
+        last = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return std::nullopt;
