@@ -201,6 +201,16 @@ UiLanguages Settings::readLanguages() const
     return uiLanguagesFromLocale(get("LANGUAGE").value_or(""), messages.value_or(""));
 }
 
+bool Settings::screenChosen() const
+{
+    for (const char* name : {"BREWTICK_PROFILE", "BREWTICK_DPI", "BREWTICK_SCREEN", "BREWTICK_SCALE"}) {
+        if (get(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Profile Settings::profile() const
 {
     Profile profile;

@@ -13,7 +13,8 @@
 //                         60000): the desktop is kept awake this long after the
 //                         program last reset the idle timer
 //   BREWTICK_SCALE        whole window scale factor, 1..16 (default: the largest
-//                         that fits the desktop, at least 1)
+//                         that fits the desktop, at least 1, and with none of
+//                         these four set the device takes that resolution: screenChosen())
 //   BREWTICK_SCREENSHOT   PNG path that F12 writes the device screen to
 //                         (default: brewtick-screenshot.png in the current folder)
 //   BREWTICK_DATA_HOME    the device's data folder (see dataFolder())
@@ -46,6 +47,10 @@ public:
     static Settings fromEnvironment();
 
     Profile profile() const;
+    // Whether the screen's size or density, or the window's scale, was asked
+    // for (BREWTICK_PROFILE, _DPI, _SCREEN or _SCALE); otherwise a windowed
+    // host chooses the density from the size it shows the screen at.
+    bool screenChosen() const;
     // BREWTICK_CLOCK as milliseconds since midnight; none: the local time.
     std::optional<uint64_t> clockStartOfDayMs() const;
     std::filesystem::path screenshotPath() const;

@@ -17,8 +17,32 @@
 
 namespace bt::host::sdl {
 
-std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int scale, const WindowIcon& icon,
-                                                 std::string* error)
+namespace {
+
+// Centres the window, frame included, in the work area, or keeps its title
+// bar on it when the window is larger. Only on X11: a Wayland compositor
+// places its windows itself.
+void placeInWorkArea(SDL_Window* window)
+{
+    SDL_Rect usable{};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0 ||
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const int outerWidth = width + left + right;
+    const int outerHeight = height + top + bottom;
+    const int x = usable.x + std::max(0, (usable.w - outerWidth) / 2) + left;
+    const int y = usable.y + std::max(0, (usable.h - outerHeight) / 2) + top;
+    SDL_SetWindowPosition(window, x, y);
+}
+
+}  // namespace
+
+std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, const WindowScale& scale,
+                                                 const WindowIcon& icon, std::string* error)
 {
     int width = 0;
     int height = 0;
@@ -28,7 +52,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
         height = screen.height();
     }
     SDL_Window* window = SDL_CreateWindow("Brewtick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width * scale, height * scale, SDL_WINDOW_SHOWN);
+                                          scale.toDesktop(width), scale.toDesktop(height), SDL_WINDOW_SHOWN);
     if (window == nullptr) {
         *error = SDL_GetError();
         return nullptr;
@@ -49,13 +73,18 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, int 
     // surface; both look the same.
     std::string why;
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        result->m_presenter = X11Presenter::open(static_cast<uint32_t>(info.info.x11.window), scale, width, height, &why);
+        result->m_presenter =
+            X11Presenter::open(static_cast<uint32_t>(info.info.x11.window), scale.pixelScale, width, height, &why);
+        placeInWorkArea(window);
     } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
-        result->m_presenter = WaylandPresenter::open(info.info.wl.display, info.info.wl.surface, scale, width, height,
-                                                     &why);
+        result->m_presenter = WaylandPresenter::open(info.info.wl.display, info.info.wl.surface, scale.pixelScale,
+                                                     scale.bufferScale, width, height, &why);
         if (!result->m_presenter) {
-            // SDL's window surface goes through a renderer there: slower, but shown.
+            // SDL's window surface goes through a renderer there, in desktop
+            // units: slower and larger, but shown.
             std::fprintf(stderr, "brewtick: the window is drawn through SDL's renderer (%s)\n", why.c_str());
+            result->m_scale = {std::max(1, scale.pixelScale / scale.bufferScale), 1};
+            SDL_SetWindowSize(window, result->m_scale.toDesktop(width), result->m_scale.toDesktop(height));
         }
     }
     result->showAll(screen);
@@ -88,12 +117,13 @@ void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& req
         }
         return;
     }
+    const int scale = m_scale.pixelScale;
     SDL_Rect shown{};
     {
         std::lock_guard lock(screen.mutex());
         // Clip to what both sides have now: a rotation may have come in between.
-        const int width = std::min(screen.width(), surface->w / m_scale);
-        const int height = std::min(screen.height(), surface->h / m_scale);
+        const int width = std::min(screen.width(), surface->w / scale);
+        const int height = std::min(screen.height(), surface->h / scale);
         const PixelRect rect{std::max(requested.left, 0), std::max(requested.top, 0),
                              std::min(requested.right, width), std::min(requested.bottom, height)};
         if (rect.empty()) {
@@ -110,12 +140,12 @@ void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& req
         const int bytes = format->BytesPerPixel;
         for (int y = rect.top; y < rect.bottom; ++y) {
             const uint32_t* source = screen.row(y);
-            for (int dy = 0; dy < m_scale; ++dy) {
-                uint8_t* target = base + static_cast<std::ptrdiff_t>(y * m_scale + dy) * surface->pitch;
+            for (int dy = 0; dy < scale; ++dy) {
+                uint8_t* target = base + static_cast<std::ptrdiff_t>(y * scale + dy) * surface->pitch;
                 if (sameFormat) {
                     auto* words = reinterpret_cast<uint32_t*>(target);
                     for (int x = rect.left; x < rect.right; ++x) {
-                        std::fill_n(words + x * m_scale, m_scale, source[x]);
+                        std::fill_n(words + x * scale, scale, source[x]);
                     }
                     continue;
                 }
@@ -123,8 +153,8 @@ void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& req
                     const uint32_t p = source[x];
                     const uint32_t mapped = SDL_MapRGB(format, static_cast<uint8_t>(p >> 16),
                                                        static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
-                    for (int dx = 0; dx < m_scale; ++dx) {
-                        SDL_memcpy(target + static_cast<std::ptrdiff_t>(x * m_scale + dx) * bytes, &mapped, bytes);
+                    for (int dx = 0; dx < scale; ++dx) {
+                        SDL_memcpy(target + static_cast<std::ptrdiff_t>(x * scale + dx) * bytes, &mapped, bytes);
                     }
                 }
             }
@@ -132,8 +162,8 @@ void DeviceWindow::showOnSurface(const Framebuffer& screen, const PixelRect& req
         if (SDL_MUSTLOCK(surface)) {
             SDL_UnlockSurface(surface);
         }
-        shown = {rect.left * m_scale, rect.top * m_scale, (rect.right - rect.left) * m_scale,
-                 (rect.bottom - rect.top) * m_scale};
+        shown = {rect.left * scale, rect.top * scale, (rect.right - rect.left) * scale,
+                 (rect.bottom - rect.top) * scale};
     }
     SDL_UpdateWindowSurfaceRects(m_window, &shown, 1);
 }
@@ -147,7 +177,7 @@ void DeviceWindow::resizeTo(const Framebuffer& screen)
         width = screen.width();
         height = screen.height();
     }
-    SDL_SetWindowSize(m_window, width * m_scale, height * m_scale);
+    SDL_SetWindowSize(m_window, m_scale.toDesktop(width), m_scale.toDesktop(height));
     showAll(screen);
 }
 
@@ -167,13 +197,13 @@ void DeviceWindow::showAll(const Framebuffer& screen)
     }
 }
 
-int fittingScale(int width, int height)
+SDL_Rect DeviceWindow::deviceToDesktop(const PixelRect& rect) const
 {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || width <= 0 || height <= 0) {
-        return 1;
-    }
-    return std::max(1, std::min(usable.w / width, usable.h / height));
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    const int left = m_scale.toDesktop(rect.left);
+    const int top = m_scale.toDesktop(rect.top);
+    return {x + left, y + top, m_scale.toDesktop(rect.right) - left, m_scale.toDesktop(rect.bottom) - top};
 }
 
 void DeviceWindow::demandAttention()

@@ -1,12 +1,14 @@
-// DeviceWindow.h: the desktop window that shows the device screen, scaled by
-// a whole factor with nearest-neighbour pixels. SDL thread only, but for its
-// direct presenter, which any thread may use.
+// DeviceWindow.h: the desktop window that shows the device screen, each device
+// pixel a whole number of the window's pixels (WindowScale.h). SDL thread only,
+// but for its direct presenter and its mapping to the desktop, which any
+// thread may use.
 #pragma once
 
 #include "platform/host/Framebuffer.h"
 #include "platform/host/sdl/RunProgram.h"
 #include "platform/host/sdl/WindowActivation.h"
 #include "platform/host/sdl/WindowPresenter.h"
+#include "platform/host/sdl/WindowScale.h"
 
 #include <SDL.h>
 
@@ -17,15 +19,18 @@ namespace bt::host::sdl {
 
 class DeviceWindow {
 public:
-    // Opens a window of the framebuffer's size times scale, showing `icon` to
-    // the desktop. Empty, with the reason in *error, when the window cannot be made.
-    static std::unique_ptr<DeviceWindow> open(const Framebuffer& screen, int scale, const WindowIcon& icon,
-                                              std::string* error);
+    // Opens a window showing the framebuffer at scale, and `icon` to the
+    // desktop. Empty, with the reason in *error, when the window cannot be made.
+    static std::unique_ptr<DeviceWindow> open(const Framebuffer& screen, const WindowScale& scale,
+                                              const WindowIcon& icon, std::string* error);
     ~DeviceWindow();
     DeviceWindow(const DeviceWindow&) = delete;
     DeviceWindow& operator=(const DeviceWindow&) = delete;
 
-    int scale() const { return m_scale; }
+    const WindowScale& scale() const { return m_scale; }
+    // Where rect of the device's screen is on the desktop, in desktop units:
+    // the one mapping from device to desktop (a screen reader's extents use it). Any thread.
+    SDL_Rect deviceToDesktop(const PixelRect& rect) const;
     uint32_t id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdlWindow() const { return m_window; }
     // Shows rectangles on the thread that drew them; null when only the SDL
@@ -52,17 +57,17 @@ public:
     void abandon() { m_window = nullptr; }
 
 private:
-    DeviceWindow(SDL_Window* window, int scale) : m_window(window), m_scale(scale), m_activation(window) {}
+    DeviceWindow(SDL_Window* window, const WindowScale& scale)
+        : m_window(window), m_scale(scale), m_activation(window)
+    {
+    }
     void showOnSurface(const Framebuffer& screen, const PixelRect& rect);
 
     SDL_Window* m_window;
-    int m_scale;
+    WindowScale m_scale;
     std::unique_ptr<WindowPresenter> m_presenter;
     bool m_toldUndrawable = false;
     WindowActivation m_activation;
 };
-
-// The largest whole factor at which a width x height screen fits the desktop; at least 1.
-int fittingScale(int width, int height);
 
 }  // namespace bt::host::sdl

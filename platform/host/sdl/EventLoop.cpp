@@ -184,8 +184,8 @@ void EventLoop::pointer(InputKind kind, int windowX, int windowY)
     }
     InputEvent input{kind};
     // Dragged outside the window, the stylus stays on the screen's edge.
-    input.x = std::clamp(windowX / m_window.scale(), 0, width - 1);
-    input.y = std::clamp(windowY / m_window.scale(), 0, height - 1);
+    input.x = std::clamp(m_window.scale().toDevice(windowX), 0, width - 1);
+    input.y = std::clamp(m_window.scale().toDevice(windowY), 0, height - 1);
     m_device.inject(input);
 }
 

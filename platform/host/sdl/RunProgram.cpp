@@ -7,6 +7,7 @@
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/SingleCopy.h"
+#include "platform/host/sdl/WindowScale.h"
 #include "platform/host/sdl/X11Watch.h"
 
 #include <pthread.h>
@@ -189,16 +190,14 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const Uint32 hostEventType = SDL_RegisterEvents(1);
-    const Profile profile = settings.profile();
-    const int scale = profile.windowScale > 0 ? profile.windowScale
-                                              : fittingScale(profile.currentWidth(), profile.currentHeight());
+    const WindowStart start = chooseWindowStart(settings.profile(), settings.screenChosen());
     auto ownedHost = std::make_unique<SdlHost>(hostEventType);
     SdlHost& host = *ownedHost;
-    Device::install(std::move(ownedHost), profile);
+    Device::install(std::move(ownedHost), start.profile);
     Device& device = Device::instance();
 
     std::string error;
-    auto window = DeviceWindow::open(device.screen(), scale, icon, &error);
+    auto window = DeviceWindow::open(device.screen(), start.scale, icon, &error);
     if (!window) {
         std::fprintf(stderr, "brewtick: cannot open the device window (%s).\n", error.c_str());
         host.shutDown();

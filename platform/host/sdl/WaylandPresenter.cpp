@@ -20,6 +20,7 @@ struct WaylandPresenter::Setup {
     wl_shm* shm = nullptr;
     wl_shm_pool* pool = nullptr;
     int scale = 1;
+    int bufferScale = 1;
     uint32_t* memory = nullptr;
     std::size_t bytes = 0;
     std::size_t bufferPixels = 0;
@@ -60,12 +61,14 @@ PixelRect unite(const PixelRect& a, const PixelRect& b)
 }  // namespace
 
 std::unique_ptr<WaylandPresenter> WaylandPresenter::open(wl_display* display, wl_surface* surface, int scale,
-                                                         int maxWidth, int maxHeight, std::string* why)
+                                                         int bufferScale, int maxWidth, int maxHeight,
+                                                         std::string* why)
 {
     Setup setup;
     setup.display = display;
     setup.surface = surface;
     setup.scale = std::max(scale, 1);
+    setup.bufferScale = std::max(bufferScale, 1);
     setup.queue = wl_display_create_queue(display);
     const auto fail = [&](std::string reason) {
         *why = std::move(reason);
@@ -122,7 +125,7 @@ std::unique_ptr<WaylandPresenter> WaylandPresenter::open(wl_display* display, wl
 
 WaylandPresenter::WaylandPresenter(const Setup& setup)
     : m_display(setup.display), m_surface(setup.surface), m_queue(setup.queue), m_shm(setup.shm),
-      m_pool(setup.pool), m_scale(setup.scale), m_memory(setup.memory), m_bytes(setup.bytes),
+      m_pool(setup.pool), m_scale(setup.scale), m_bufferScale(setup.bufferScale), m_memory(setup.memory), m_bytes(setup.bytes),
       m_bufferPixels(setup.bufferPixels)
 {
 }
@@ -240,8 +243,19 @@ void WaylandPresenter::show(const Framebuffer& screen, const PixelRect& requeste
         m_lastSent = buffer;
         wl_surface_attach(m_surface, buffer->buffer, 0, 0);
     }
-    wl_surface_damage(m_surface, sent.left * m_scale, sent.top * m_scale, (sent.right - sent.left) * m_scale,
-                      (sent.bottom - sent.top) * m_scale);
+    // SDL leaves the buffer's scale to us (its window is not high-DPI).
+    wl_surface_set_buffer_scale(m_surface, m_bufferScale);
+    const int left = sent.left * m_scale;
+    const int top = sent.top * m_scale;
+    const int right = sent.right * m_scale;
+    const int bottom = sent.bottom * m_scale;
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(m_surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(m_surface, left, top, right - left, bottom - top);
+    } else {
+        // In the surface's units, rounded outwards.
+        const int b = m_bufferScale;
+        wl_surface_damage(m_surface, left / b, top / b, (right + b - 1) / b - left / b, (bottom + b - 1) / b - top / b);
+    }
     wl_surface_commit(m_surface);
     if (wl_display_flush(m_display) < 0 && errno != EAGAIN) {
         m_failed = true;

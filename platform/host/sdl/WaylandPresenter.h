@@ -31,10 +31,11 @@ namespace bt::host::sdl {
 class WaylandPresenter final : public WindowPresenter {
 public:
     // For SDL's surface of the window on display, showing a screen of
-    // maxWidth x maxHeight pixels (or turned) at scale. Empty, with the reason
-    // in *why, when the display cannot be drawn this way.
-    static std::unique_ptr<WaylandPresenter> open(wl_display* display, wl_surface* surface, int scale, int maxWidth,
-                                                  int maxHeight, std::string* why);
+    // maxWidth x maxHeight pixels (or turned) at scale buffer pixels each, in
+    // a buffer of bufferScale pixels per desktop unit (the output's scale).
+    // Empty, with the reason in *why, when the display cannot be drawn this way.
+    static std::unique_ptr<WaylandPresenter> open(wl_display* display, wl_surface* surface, int scale,
+                                                  int bufferScale, int maxWidth, int maxHeight, std::string* why);
     ~WaylandPresenter() override;
     WaylandPresenter(const WaylandPresenter&) = delete;
     WaylandPresenter& operator=(const WaylandPresenter&) = delete;
@@ -66,6 +67,7 @@ private:
     wl_shm* m_shm;
     wl_shm_pool* m_pool;
     int m_scale;
+    int m_bufferScale;
     uint32_t* m_memory;
     std::size_t m_bytes;
     std::size_t m_bufferPixels;  // window pixels of one buffer, in either orientation
