@@ -19,6 +19,7 @@ const std::chrono::steady_clock::time_point g_realStart = std::chrono::steady_cl
 // Caller holds the mutex.
 uint64_t earliestDeadline(const detail::Scheduler& s)
 {
+    assert(s.mutex.heldByThisThread());
     uint64_t earliest = detail::kNoDeadline;
     for (const detail::Waiter* waiter : s.waiters) {
         earliest = std::min(earliest, waiter->deadline);
@@ -29,6 +30,7 @@ uint64_t earliestDeadline(const detail::Scheduler& s)
 // Caller holds the mutex.
 void timeOutDueWaiters(detail::Scheduler& s, uint64_t now, detail::Wakeups& wakeups)
 {
+    assert(s.mutex.heldByThisThread());
     std::vector<detail::Waiter*> due;
     for (detail::Waiter* waiter : s.waiters) {
         if (waiter->deadline <= now) {
@@ -67,7 +69,7 @@ void advanceManualClock(uint64_t ms)
     detail::Scheduler& s = detail::scheduler();
     assert(s.manualClock.load() && "advanceManualClock needs the manual clock");
     settle();
-    std::unique_lock lock(s.mutex);
+    std::lock_guard lock(s.mutex);
     assert(!s.advancing && "two threads advance the clock at once");
     s.advancing = true;
     const uint64_t target = s.manualNow.load() + ms;
@@ -81,11 +83,11 @@ void advanceManualClock(uint64_t ms)
         timeOutDueWaiters(s, next, wakeups);
         // Made under the mutex: the woken threads do not need it to run on.
         wakeups.flush();
-        s.quiet.wait(lock, [&] { return detail::quiescent(s); });
+        s.mutex.wait(s.quiet, [&] { return detail::quiescent(s); });
     }
     s.manualNow.store(target);
     s.advancing = false;
-    s.quiet.wait(lock, [&] { return detail::quiescent(s); });
+    s.mutex.wait(s.quiet, [&] { return detail::quiescent(s); });
 }
 
 }  // namespace bt::kernel

@@ -30,6 +30,7 @@ Scheduler& scheduler()
 
 void release(Scheduler& s, Waiter& waiter, WaitStatus status, std::size_t index, Wakeups* wakeups)
 {
+    assert(s.mutex.heldByThisThread() && "release needs the scheduler mutex");
     waiter.status = status;
     waiter.index = index;
     for (Signal* signal : waiter.signals) {
@@ -69,6 +70,7 @@ void Wakeups::flush()
 
 bool quiescent(const Scheduler& s)
 {
+    assert(s.mutex.heldByThisThread() && "quiescent needs the scheduler mutex");
     return s.blockedThreads == s.trackedThreads;
 }
 
@@ -134,8 +136,8 @@ void settle()
 {
     assert(!detail::currentThreadTracked() && "settle() would wait for its own caller");
     detail::Scheduler& s = detail::scheduler();
-    std::unique_lock lock(s.mutex);
-    s.quiet.wait(lock, [&] { return detail::quiescent(s); });
+    std::lock_guard lock(s.mutex);
+    s.mutex.wait(s.quiet, [&] { return detail::quiescent(s); });
 }
 
 }  // namespace bt::kernel

@@ -1,13 +1,14 @@
 // Scheduler.h: the one scheduler state behind Wait.h, internal to the kernel.
 //
 // A single mutex guards every signal, every blocked waiter and the counts the
-// manual clock needs. Each waiter sleeps on a futex word of its own; whoever
+// manual clock needs; what needs it held asserts so (debug builds). Each waiter sleeps on a futex word of its own; whoever
 // releases it (a set, a pulse, the manual clock) hands it its result and takes
 // it out of the blocked count under that mutex, so settle() can never observe a
 // thread as blocked after its wake-up has been decided. The wake-up itself is
 // made after the mutex is let go (Wakeups).
 #pragma once
 
+#include "platform/kernel/CheckedMutex.h"
 #include "platform/kernel/Wait.h"
 
 #include <array>
@@ -55,7 +56,7 @@ private:
 };
 
 struct Scheduler {
-    std::mutex mutex;
+    CheckedMutex mutex;
     std::condition_variable quiet;  // notified when blockedThreads may have reached trackedThreads
     std::vector<Waiter*> waiters;   // every waiter still blocked
     std::size_t trackedThreads = 0;

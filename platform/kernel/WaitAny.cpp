@@ -9,6 +9,7 @@
 #include "platform/kernel/Scheduler.h"
 
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <optional>
 
@@ -19,6 +20,7 @@ namespace {
 // Caller holds the mutex.
 std::optional<std::size_t> consumeFirstSet(std::span<Signal* const> signals)
 {
+    assert(detail::scheduler().mutex.heldByThisThread());
     for (std::size_t i = 0; i < signals.size(); ++i) {
         Signal::State& state = signals[i]->state();
         if (state.set) {

@@ -7,12 +7,14 @@
 #include "platform/text/CaseFolding.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace bt::win {
 
 std::shared_ptr<WindowClass> findClass(LPCWSTR name)
 {
+    assert(windowingLockHeld());
     auto& classes = WindowSystem::instance().classes();
     if (!name) {
         return nullptr;

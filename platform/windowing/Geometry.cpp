@@ -2,6 +2,7 @@
 #include "platform/windowing/WindowSystem.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace bt::win {
 
@@ -45,6 +46,7 @@ Window* deepestAt(Window& w, POINT screen)
 
 RECT clientRectOf(const Window& w)
 {
+    assert(windowingLockHeld());
     const int b = borderOf(w);
     const LONG cx = std::max<LONG>(0, w.rect.right - w.rect.left - 2 * b);
     const LONG cy = std::max<LONG>(0, w.rect.bottom - w.rect.top - 2 * b);
@@ -53,6 +55,7 @@ RECT clientRectOf(const Window& w)
 
 POINT clientOriginOnScreen(const Window& w)
 {
+    assert(windowingLockHeld());
     POINT p = windowOriginOnScreen(w);
     p.x += borderOf(w);
     p.y += borderOf(w);
@@ -61,12 +64,14 @@ POINT clientOriginOnScreen(const Window& w)
 
 RECT windowRectOnScreen(const Window& w)
 {
+    assert(windowingLockHeld());
     const POINT p = windowOriginOnScreen(w);
     return RECT{p.x, p.y, p.x + (w.rect.right - w.rect.left), p.y + (w.rect.bottom - w.rect.top)};
 }
 
 bool visibleChain(const Window& w)
 {
+    assert(windowingLockHeld());
     for (const Window* p = &w; p; p = p->parent) {
         if (!(p->style & WS_VISIBLE) || p->dead) {
             return false;
@@ -77,6 +82,7 @@ bool visibleChain(const Window& w)
 
 Window* topLevelOf(Window& w)
 {
+    assert(windowingLockHeld());
     Window* p = &w;
     while (p->parent) {
         p = p->parent;
@@ -86,6 +92,7 @@ Window* topLevelOf(Window& w)
 
 Window* hitTest(POINT screen)
 {
+    assert(windowingLockHeld());
     for (Window* top : WindowSystem::instance().topLevels()) {
         if (!(top->style & WS_VISIBLE) || top->destroying) {
             continue;

@@ -10,6 +10,8 @@
 #include "platform/host/Device.h"
 #include "platform/kernel/Kernel.h"
 
+#include <cassert>
+
 namespace bt::win {
 
 namespace {
@@ -83,6 +85,7 @@ Router g_router;
 
 std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input)
 {
+    assert(windowingLockHeld());
     auto& sys = WindowSystem::instance();
     Window* target = targetOf(sys, input);
     if (!target) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 namespace bt::win {
 
@@ -64,6 +65,7 @@ void removeInputFilter(FilterId id)
 
 bool runInputFilters(MSG& msg)
 {
+    assert(windowingLockNotHeld());
     std::vector<std::shared_ptr<InputFilter>> chain;
     {
         auto& h = hooks();
@@ -89,6 +91,7 @@ void setShellListener(ShellListener listener)
 
 void notifyShell(ShellEvent event, HWND hwnd)
 {
+    assert(windowingLockNotHeld());
     std::shared_ptr<ShellListener> listener;
     {
         auto& h = hooks();
@@ -109,6 +112,7 @@ void setPlacementHook(PlacementHook hook)
 
 std::optional<RECT> placeTopLevel(HWND hwnd)
 {
+    assert(windowingLockNotHeld());
     std::shared_ptr<PlacementHook> hook;
     {
         auto& h = hooks();
@@ -127,6 +131,7 @@ void addClassProvider(ClassProvider provider)
 
 bool provideClass(LPCWSTR className)
 {
+    assert(windowingLockNotHeld());
     std::vector<std::shared_ptr<ClassProvider>> providers;
     {
         auto& h = hooks();
@@ -151,6 +156,7 @@ void setWorkArea(const RECT& area)
 
 RECT currentWorkArea()
 {
+    assert(windowingLockHeld());
     auto& sys = WindowSystem::instance();
     if (sys.workAreaSet) {
         return sys.workArea;

@@ -8,6 +8,8 @@
 
 #include "platform/graphics/WindowSurface.h"
 
+#include <cassert>
+
 namespace bt::win {
 
 namespace {
@@ -57,6 +59,7 @@ Placement placementOf(const LiveDc& live)
 
 HDC openWindowDc(const Window& w, DcPart part, std::optional<Region> updateClient)
 {
+    assert(windowingLockHeld());
     LiveDc live{nullptr, w.handle, part, std::move(updateClient)};
     const Placement at = placementOf(live);
     live.dc = gfx::createWindowDC(at.clip, at.origin.x, at.origin.y);
@@ -68,11 +71,13 @@ HDC openWindowDc(const Window& w, DcPart part, std::optional<Region> updateClien
 
 void closeWindowDc(HDC dc)
 {
+    assert(windowingLockHeld());
     std::erase_if(liveDcs(), [dc](const LiveDc& live) { return live.dc == dc; });
 }
 
 void refreshLiveDcs()
 {
+    assert(windowingLockHeld());
     for (const LiveDc& live : liveDcs()) {
         const Placement at = placementOf(live);
         gfx::setWindowDCClip(live.dc, at.clip, at.origin.x, at.origin.y);

@@ -8,6 +8,8 @@
 
 #include "platform/kernel/Kernel.h"
 
+#include <cassert>
+
 using namespace bt::win;
 namespace kernel = bt::kernel;
 
@@ -15,6 +17,7 @@ namespace bt::win {
 
 LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    assert(windowingLockNotHeld());
     auto& sys = WindowSystem::instance();
     std::shared_ptr<SentMessage> sent;
     std::shared_ptr<ThreadQueue> mine;

@@ -6,6 +6,8 @@
 
 #include "platform/kernel/Kernel.h"
 
+#include <cassert>
+
 namespace bt::win {
 
 namespace {
@@ -137,6 +139,7 @@ void activateForTap(HWND target)
 
 LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    assert(windowingLockNotHeld());
     WNDPROC proc = nullptr;
     {
         auto& sys = WindowSystem::instance();
@@ -150,6 +153,7 @@ LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void handleSentMessages(ThreadQueue& queue)
 {
+    assert(windowingLockNotHeld());
     auto& sys = WindowSystem::instance();
     for (;;) {
         std::shared_ptr<SentMessage> sent;
@@ -170,6 +174,7 @@ void handleSentMessages(ThreadQueue& queue)
 
 bool takeMessage(ThreadQueue& queue, const Filter& filter, Removal removal, MSG& out)
 {
+    assert(windowingLockNotHeld());
     auto& sys = WindowSystem::instance();
     for (;;) {
         {
@@ -190,6 +195,7 @@ bool takeMessage(ThreadQueue& queue, const Filter& filter, Removal removal, MSG&
 
 bool queueHas(const ThreadQueue& queue, DWORD mask)
 {
+    assert(windowingLockHeld());
     if ((mask & QS_SENDMESSAGE) && !queue.sent.empty()) {
         return true;
     }
@@ -215,6 +221,7 @@ bool queueHas(const ThreadQueue& queue, DWORD mask)
 
 uint32_t untilNextTimer(const ThreadQueue& queue)
 {
+    assert(windowingLockHeld());
     const uint64_t now = kernel::nowMs();
     uint64_t best = UINT64_MAX;
     for (const Timer& t : queue.timers) {
@@ -225,17 +232,20 @@ uint32_t untilNextTimer(const ThreadQueue& queue)
 
 void lookAt(ThreadQueue& queue)
 {
+    assert(windowingLockHeld());
     queue.arrived = 0;
     queue.lookedAt = kernel::nowMs();
 }
 
 bool arrivedSinceLook(const ThreadQueue& queue, DWORD mask)
 {
+    assert(windowingLockHeld());
     return (queue.arrived & mask) != 0 || ((mask & QS_TIMER) && untilNewTimer(queue) == 0);
 }
 
 uint32_t untilNewTimer(const ThreadQueue& queue)
 {
+    assert(windowingLockHeld());
     const uint64_t now = kernel::nowMs();
     uint64_t best = UINT64_MAX;
     for (const Timer& t : queue.timers) {

@@ -4,6 +4,8 @@
 // minus its visible children when it clips them.
 #include "platform/windowing/WindowSystem.h"
 
+#include <cassert>
+
 namespace bt::win {
 
 namespace {
@@ -39,6 +41,7 @@ void addToInvalid(Window& w, const Region& clientRegion, bool erase)
 
 Region visibleRegion(const Window& w, Area area)
 {
+    assert(windowingLockHeld());
     if (!visibleChain(w)) {
         return Region();
     }
@@ -72,6 +75,7 @@ Region visibleRegion(const Window& w, Area area)
 
 void invalidateClient(Window& w, const Region& clientRegion, bool erase, Reach reach)
 {
+    assert(windowingLockHeld());
     addToInvalid(w, clientRegion, erase);
     // Children share the parent's pixels unless it clips them, so they repaint too.
     if ((w.style & WS_CLIPCHILDREN) && reach == Reach::Normal) {
@@ -101,6 +105,7 @@ void invalidateClient(Window& w, const Region& clientRegion, bool erase, Reach r
 
 void invalidateWhole(Window& w)
 {
+    assert(windowingLockHeld());
     if (frameWidth(w) > 0) {
         w.frameDirty = true;
     }
@@ -117,6 +122,7 @@ void invalidateWhole(Window& w)
 
 void exposeScreen(const PixelRect& screenRect, const Window* except)
 {
+    assert(windowingLockHeld());
     if (screenRect.empty()) {
         return;
     }
@@ -142,6 +148,7 @@ void exposeScreen(const PixelRect& screenRect, const Window* except)
 
 bool windowNeedsPaint(const Window& w)
 {
+    assert(windowingLockHeld());
     return !w.invalid.empty() || w.frameDirty;
 }
 

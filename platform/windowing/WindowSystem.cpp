@@ -5,6 +5,7 @@
 #include "platform/kernel/Kernel.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace bt::win {
 
@@ -16,6 +17,7 @@ WindowSystem& WindowSystem::instance()
 
 Window* WindowSystem::find(HWND hwnd) const
 {
+    assert(windowingLockHeld());
     const auto it = m_windows.find(reinterpret_cast<uintptr_t>(hwnd));
     if (it == m_windows.end() || it->second->dead) {
         return nullptr;
@@ -25,6 +27,7 @@ Window* WindowSystem::find(HWND hwnd) const
 
 Window* WindowSystem::findOrFail(HWND hwnd) const
 {
+    assert(windowingLockHeld());
     Window* w = find(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -34,12 +37,14 @@ Window* WindowSystem::findOrFail(HWND hwnd) const
 
 std::shared_ptr<ThreadQueue> WindowSystem::queueOf(uint32_t threadId) const
 {
+    assert(windowingLockHeld());
     const auto it = m_queues.find(threadId);
     return it == m_queues.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<ThreadQueue> WindowSystem::currentQueue()
 {
+    assert(windowingLockHeld());
     const uint32_t tid = kernel::currentThreadId();
     auto& slot = m_queues[tid];
     if (!slot) {
@@ -52,6 +57,7 @@ std::shared_ptr<ThreadQueue> WindowSystem::currentQueue()
 
 Window& WindowSystem::adopt(std::unique_ptr<Window> window)
 {
+    assert(windowingLockHeld());
     window->handle = reinterpret_cast<HWND>(m_nextHandle);
     m_nextHandle += 4;
     Window& w = *window;
@@ -61,6 +67,7 @@ Window& WindowSystem::adopt(std::unique_ptr<Window> window)
 
 void WindowSystem::forget(Window& w)
 {
+    assert(windowingLockHeld());
     auto& siblings = siblingsOf(w);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &w), siblings.end());
     for (auto& [key, other] : m_windows) {
@@ -90,6 +97,7 @@ void WindowSystem::forget(Window& w)
 
 void WindowSystem::wakeThread(uint32_t threadId, DWORD kinds)
 {
+    assert(windowingLockHeld());
     if (auto q = queueOf(threadId)) {
         q->arrive(kinds);
     }

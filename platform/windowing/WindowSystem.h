@@ -3,12 +3,14 @@
 //
 // Rule of the layer: state is read and changed only while holding
 // WindowSystem::mutex(), and no window procedure, listener or filter is ever
-// called while holding it. Handles are never reused, so a stale HWND stays
-// invalid forever.
+// called while holding it. The helpers below that say "(mutex held)" or
+// "without holding the mutex" assert it (debug builds). Handles are never
+// reused, so a stale HWND stays invalid forever.
 #pragma once
 
 #include "platform/windowing/Windowing.h"
 #include "platform/graphics/Region.h"
+#include "platform/kernel/CheckedMutex.h"
 #include "platform/kernel/Wait.h"
 
 #include <api/kernel.h>
@@ -16,10 +18,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -114,14 +116,10 @@ struct ThreadQueue {
     uint64_t lookedAt = 0;
 
     // Something of these QS_ kinds is now in the queue (mutex held).
-    void arrive(DWORD kinds)
-    {
-        noteArrival(kinds);
-        wake.set();
-    }
+    void arrive(DWORD kinds);
     // The same without the wake, for a caller that sets wake once it has let
-    // the mutex go (the woken thread takes the mutex first thing).
-    void noteArrival(DWORD kinds) { arrived |= kinds; }
+    // the mutex go (the woken thread takes the mutex first thing; mutex held).
+    void noteArrival(DWORD kinds);
 };
 
 // The width of a window's frame: WS_BORDER alone gives a 1-pixel frame. With a
@@ -134,7 +132,7 @@ inline int frameWidth(const Window& w)
 class WindowSystem {
 public:
     static WindowSystem& instance();
-    std::mutex& mutex() { return m_mutex; }
+    kernel::CheckedMutex& mutex() { return m_mutex; }
 
     // All of these need the mutex held.
     Window* find(HWND hwnd) const;                 // null for bogus or dead handles
@@ -143,9 +141,21 @@ public:
     std::shared_ptr<ThreadQueue> currentQueue();  // creates it on first use
     Window& adopt(std::unique_ptr<Window> window);
     void forget(Window& window);                   // unlinks and drops the window
-    std::vector<Window*>& topLevels() { return m_topLevels; }
-    std::vector<Window*>& siblingsOf(Window& w) { return w.parent ? w.parent->children : m_topLevels; }
-    std::map<std::u16string, std::shared_ptr<WindowClass>>& classes() { return m_classes; }
+    std::vector<Window*>& topLevels()
+    {
+        assert(m_mutex.heldByThisThread());
+        return m_topLevels;
+    }
+    std::vector<Window*>& siblingsOf(Window& w)
+    {
+        assert(m_mutex.heldByThisThread());
+        return w.parent ? w.parent->children : m_topLevels;
+    }
+    std::map<std::u16string, std::shared_ptr<WindowClass>>& classes()
+    {
+        assert(m_mutex.heldByThisThread());
+        return m_classes;
+    }
     // Wakes the thread's queue wait; with kinds, something of those QS_ kinds arrived.
     void wakeThread(uint32_t threadId, DWORD kinds = 0);
 
@@ -161,13 +171,30 @@ private:
     WindowSystem() = default;
     void onThreadExit(uint32_t threadId);
 
-    std::mutex m_mutex;
+    kernel::CheckedMutex m_mutex;
     std::map<uintptr_t, std::unique_ptr<Window>> m_windows;
     uintptr_t m_nextHandle = 0x10000;
     std::vector<Window*> m_topLevels;
     std::map<uint32_t, std::shared_ptr<ThreadQueue>> m_queues;
     std::map<std::u16string, std::shared_ptr<WindowClass>> m_classes;
 };
+
+// Whether the calling thread holds the windowing mutex, or does not: for the
+// rules above, in assertions only (release builds do not know, and say true).
+inline bool windowingLockHeld() { return WindowSystem::instance().mutex().heldByThisThread(); }
+inline bool windowingLockNotHeld() { return WindowSystem::instance().mutex().notHeldByThisThread(); }
+
+inline void ThreadQueue::noteArrival(DWORD kinds)
+{
+    assert(windowingLockHeld());
+    arrived |= kinds;
+}
+
+inline void ThreadQueue::arrive(DWORD kinds)
+{
+    noteArrival(kinds);
+    wake.set();
+}
 
 // Lazily connects windowing to the device (input sink, system colours).
 void ensureInitialised();
@@ -183,6 +210,7 @@ Window* topLevelOf(Window& w);
 // Whether owner owns w, directly or through owned windows in between.
 inline bool ownedBy(const Window& w, const Window& owner)
 {
+    assert(windowingLockHeld());
     for (const Window* o = w.owner; o; o = o->owner) {
         if (o == &owner) {
             return true;
@@ -221,8 +249,9 @@ std::optional<RECT> placeTopLevel(HWND hwnd);
 bool provideClass(LPCWSTR className);
 // Input filters, newest first; true when one consumed the message.
 bool runInputFilters(MSG& msg);
+
 // Turns a queued raw input event into a message for its target; none when no
-// window takes it, or when it moved to another thread's queue.
+// window takes it, or when it moved to another thread's queue (mutex held).
 std::optional<MSG> routeRawInput(ThreadQueue& queue, const RawInput& input);
 // The QS_ kind of a queued raw input event (QS_KEY, QS_MOUSEBUTTON or QS_MOUSEMOVE).
 DWORD queueKindOf(const RawInput& input);
