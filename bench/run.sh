@@ -10,6 +10,8 @@
 # Installs what it needs through scripts/setup-debian.sh (hyperfine, valgrind, sqlite3,
 # time, kteatime and the XCB headers for the display tools); kteatime pulls KDE
 # libraries, so nothing but this script asks for it.
+# bench/alarm_memory.sh, its own step, adds memory before and after two teas and their
+# alarms on a private PulseAudio server.
 # BREWTICK_BENCH_BUILD overrides the build folder (default: build-bench).
 set -euo pipefail
 
@@ -249,6 +251,9 @@ mkdir -p "$work/home-window_after"
 BREWTICK_DATA_HOME=$work/home-window_after "$bin/program_bench" seed Bench 1
 windowSpan window_after 2 0 env -u SDL_AUDIODRIVER "$brewtick" &
 spanJobs+=($!)
+# The same on a real sound server, with memory before and after two teas (its own step).
+"$root/bench/alarm_memory.sh" "$brewtick" "$bin/program_bench" >"$work/alarm-memory.md" 2>"$work/alarm-memory.err" &
+spanJobs+=($!)
 windowSpan kteatime_idle 0 1 env $(kteatimeEnv idle) kteatime &
 spanJobs+=($!)
 windowSpan kteatime_countdown 1 1 env $(kteatimeEnv countdown) kteatime -t 3600 &
@@ -290,3 +295,5 @@ hyperfine -N --style none --warmup 2 --runs 10 --export-json "$work/scan.json" \
 
 cut -d' ' -f1-3 /proc/loadavg >"$work/load-end"
 python3 "$root/bench/table.py" "$work" "$span" "$cgTicks" "$quick" "$minutes"
+echo
+cat "$work/alarm-memory.md"

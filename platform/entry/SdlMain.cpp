@@ -10,8 +10,15 @@
 
 #include <afxwin.h>
 
+#include <malloc.h>
+
 int main(int argc, char** argv)
 {
+    // One heap for every thread, set before any thread allocates: the program's
+    // threads share one processor, so an arena per thread buys nothing, and each
+    // would keep what its thread freed (the sound's and the desktop's short-lived
+    // threads left a few hundred kB behind after every tea).
+    mallopt(M_ARENA_MAX, 1);
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }

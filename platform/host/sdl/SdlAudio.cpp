@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +142,10 @@ void SdlAudio::run()
             lock.unlock();
             // SDL keeps per-thread state (its error text) for threads it did not make.
             SDL_TLSCleanup();
+            // The sound system's threads freed their buffers into malloc arenas
+            // of their own, which no thread uses now: an idle program gives
+            // those pages back rather than keep them for the next alarm.
+            malloc_trim(0);
             return;
         }
     }
