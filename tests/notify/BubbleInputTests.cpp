@@ -81,6 +81,29 @@ TEST_F(NotifyInput, SoftKeyFlagsDecideWhatHappensToTheBubble)
     }
 }
 
+// The sink's handler replaces the bubble it was told about (as the program does with
+// a new alarm): the soft key's own effect has happened by then and does not touch the
+// replacement, which stays shown.
+TEST_F(NotifyInput, ASinkThatReplacesTheBubbleKeepsTheReplacement)
+{
+    TestRecord next = TestRecord::withSoftKeys(bench.frame, NOTIF_SOFTKEY_FLAGS_HIDE, u"Your next tea is ready.");
+    bench.rec.answer(bench.frame, WM_COMMAND, [&next](HWND, UINT, WPARAM, LPARAM) {
+        EXPECT_EQ(S_OK, SHNotificationAdd(next.get()));
+        return LRESULT{0};
+    });
+    for (const DWORD flags : {NOTIF_SOFTKEY_FLAGS_HIDE, NOTIF_SOFTKEY_FLAGS_DISMISS}) {
+        SCOPED_TRACE(flags);
+        TestRecord record = TestRecord::withSoftKeys(bench.frame, flags);
+        ASSERT_EQ(S_OK, bench.add(record));
+        bench.tap(bench.only().softKeys[1].rect);
+        const std::vector<shell::notify::ShownBubble> left = bench.bubbles();
+        ASSERT_EQ(1u, left.size());
+        EXPECT_EQ(next.html, left[0].html);
+        EXPECT_TRUE(left[0].visible);
+        bench.remove(2);
+    }
+}
+
 TEST_F(NotifyInput, F1F2GoBackToTheProgramOnceTheBubbleHasGone)
 {
     TestRecord record = TestRecord::withSoftKeys(bench.frame);

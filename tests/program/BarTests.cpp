@@ -118,9 +118,19 @@ TEST_F(ProgramBar, DraggingFollowsTheCellsAndKeepsTheLastInsideOnTheWayOut)
     pt = screen().barCell(3);
     driver().drag(pt.x, pt.y);  // back inside, still pressed
     EXPECT_EQ(3, screen().barValue());
-    driver().release(pt.x, bar.y - 40);  // released outside
+    driver().release(screen().barCell(6).x, bar.y - 40);  // released outside, above another cell
     EXPECT_EQ(3, screen().barValue());
     EXPECT_EQ(u"3:00", startingTime());
+
+    // Wherever outside the release comes, the value stays the last inside.
+    const POINT outside[] = {{bar.x - 3, pt.y}, {bar.x + bar.width, pt.y}, {screen().barCell(1).x, bar.y + bar.height}};
+    for (const POINT& release : outside) {
+        pt = screen().barCell(4);
+        driver().press(pt.x, pt.y);
+        driver().drag(release.x, release.y);
+        driver().release(release.x, release.y);
+        EXPECT_EQ(4, screen().barValue()) << "released at " << release.x << "," << release.y;
+    }
 }
 
 TEST_F(ProgramBar, APresetBeyondTheCellsHighlightsNoneAndStillCounts)

@@ -63,6 +63,27 @@ TEST_F(Input, TapsGoToTheDeepestVisibleWindowInClientCoordinates)
     }
 }
 
+// Right and bottom edges are exclusive: the column and row just past a window are its parent's.
+TEST_F(Input, ATapOnAWindowsEdgeGoesToTheWindowWhoseRectangleHoldsIt)
+{
+    const struct {
+        POINT at;
+        const char* window;
+    } taps[] = {
+        {{20, 20}, "child"},  {{119, 119}, "child"}, {{120, 60}, "parent"}, {{60, 120}, "parent"},
+        {{19, 60}, "parent"}, {{69, 69}, "grand"},   {{70, 40}, "child"},   {{40, 70}, "child"},
+    };
+    for (const auto& tap : taps) {
+        rec.clear();
+        driver.tap(tap.at.x, tap.at.y);
+        pumpPending();
+        const std::vector<std::string> log = pointerLog();
+        ASSERT_FALSE(log.empty()) << tap.at.x << "," << tap.at.y;
+        EXPECT_EQ(tap.window, log[0].substr(0, log[0].find(' '))) << "tap at " << tap.at.x << "," << tap.at.y;
+        EXPECT_EQ(tap.window, rec.nameOf(WindowFromPoint(tap.at))) << "point " << tap.at.x << "," << tap.at.y;
+    }
+}
+
 TEST_F(Input, TargetIsChosenWhenTheEventIsTaken)
 {
     driver.press(150, 150);
