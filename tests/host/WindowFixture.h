@@ -33,7 +33,10 @@ protected:
             GTEST_SKIP() << tool << " is not installed";
         }
         m_display = std::make_unique<WindowSession>(kScale);
-        ASSERT_FALSE(m_display->display().empty()) << WindowSession::serverLog();
+        if (m_display->display().empty()) {
+            GTEST_FAIL() << "the test desktop did not start, so nothing was tried: " << m_display->failure() << "\n"
+                         << WindowSession::serverLog();
+        }
     }
 
     // Starts `path` on the display and waits for its window, titled Brewtick.

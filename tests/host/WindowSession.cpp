@@ -2,6 +2,7 @@
 // with a deadline.
 #include "tests/host/WindowSession.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -34,9 +35,11 @@ std::string missingWindowTool(std::initializer_list<const char*> also)
 }
 
 WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
-    : m_scale(scale), m_commandTimeout(commandTimeout)
+    : m_display({}, std::max(commandTimeout, std::chrono::seconds(20))), m_scale(scale),
+      m_commandTimeout(commandTimeout)
 {
     if (m_display.name().empty()) {
+        m_failure = m_display.failure();
         return;
     }
     const std::string display = "DISPLAY=" + m_display.name();
@@ -55,6 +58,10 @@ WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
         std::vector<std::string>{display});
     m_otherWindow = findWindow("xmessage");
     m_ready = !m_otherWindow.empty();
+    if (!m_ready) {
+        m_failure = "the other program's window (xmessage) did not appear within " +
+                    std::to_string(m_commandTimeout.count()) + " s";
+    }
 }
 
 WindowSession::~WindowSession()
@@ -68,17 +75,24 @@ std::string WindowSession::serverLog()
     return readTextFile(testDataDir() / "xvfb.log") + readTextFile(testDataDir() / "openbox.log");
 }
 
-bool WindowSession::waitForWindowManager() const
+bool WindowSession::waitForWindowManager()
 {
     // A window manager announces itself on the root window once it manages the screen.
     const auto deadline = std::chrono::steady_clock::now() + m_commandTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         if (run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
             return true;
         }
+        if (const std::optional<int> status = m_windowManager->waitFor(std::chrono::milliseconds(0))) {
+            m_failure = "openbox ended with status " + std::to_string(*status) + " before it managed the screen";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_failure = "openbox did not manage the screen within " + std::to_string(m_commandTimeout.count()) + " s";
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
 }
 
 std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std::vector<std::string> setEnv,

@@ -31,8 +31,10 @@ public:
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
-    // Empty when the display or its window manager did not come up; serverLog() says why.
+    // Empty when the desktop did not come up: failure() says which part and why, and
+    // serverLog() what the server and the window manager said.
     const std::string& display() const { return m_ready ? m_display.name() : m_none; }
+    const std::string& failure() const { return m_failure; }
     static std::string serverLog();
     int scale() const { return m_scale; }
     // The other program's window (an xmessage in a corner of the screen).
@@ -72,7 +74,7 @@ public:
     void click(const std::string& window, int x, int y) const;
 
 private:
-    bool waitForWindowManager() const;
+    bool waitForWindowManager();
 
     VirtualDisplay m_display;
     int m_scale;
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ChildProcess> m_other;
     std::string m_otherWindow;
     bool m_ready = false;
+    std::string m_failure;
     const std::string m_none;
 };
 

@@ -31,7 +31,7 @@ class X11PresenterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_display.name().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(m_display.name().empty()) << "the test display did not start: " << m_display.failure();
         setenv("DISPLAY", m_display.name().c_str(), 1);
         m_c = xcb_connect(nullptr, nullptr);
         ASSERT_EQ(xcb_connection_has_error(m_c), 0);
@@ -239,7 +239,7 @@ TEST_P(X11PresenterWithout, IsRefused)
 {
     const char* extension = GetParam().name;
     VirtualDisplay display({"-extension", extension});
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.name().empty()) << "the test display did not start: " << display.failure();
     setenv("DISPLAY", display.name().c_str(), 1);
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(c), 0);

@@ -429,7 +429,10 @@ TEST_F(ProofJourney, TheWindowShowsWhatTheDeviceShowsAtEveryStep)
         return;
     }
     m_display = std::make_unique<WindowSession>(kScale, 20s);
-    ASSERT_FALSE(m_display->display().empty()) << WindowSession::serverLog();
+    if (m_display->display().empty()) {
+        GTEST_FAIL() << "the test desktop did not start, so nothing was tried: " << m_display->failure() << "\n"
+                     << WindowSession::serverLog();
+    }
     {
         auto program = startWindow("first", kClockMinutes);
         ASSERT_FALSE(m_window.empty()) << readTextFile(errPath("first"));
