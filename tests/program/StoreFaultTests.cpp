@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 
 namespace bt::test {
 namespace {
@@ -46,6 +48,14 @@ protected:
             testing::internal::GetCapturedStderr();
         }
     }
+
+    void beforeStart() override
+    {
+        if (m_beforeStart) {
+            m_beforeStart();
+        }
+    }
+    std::function<void()> m_beforeStart;
 
     static fs::path folder() { return std::getenv("BREWTICK_DATA_HOME"); }
     static fs::path file() { return folder() / "registry.db"; }
@@ -136,20 +146,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, ProgramUnwritableStore,
                                                     "the disk is full"}),
                          [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
-// Another program holds the store's lock through the start: the presets cannot be
-// read, so only the default shows; at exit what the store holds stays, and the
-// default that stood in for it is not added.
+// Another program holds the store's lock until the program's start has met it: the
+// presets cannot be read, so only the default shows; at exit what the store holds
+// stays, and the default that stood in for it is not added.
 TEST_F(ProgramStoreFaults, ABusyStoreAtTheStartLosesNothing)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(file().c_str(), &other));
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    std::once_flag once;
+    const auto release = [&] {
+        std::call_once(once, [&] {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        });
+    };
+    m_beforeStart = [&] { host().onStoreFault([&](const host::StoreFault&) { release(); }); };
     startProgram();
+    release();  // also when no fault was told
     EXPECT_EQ(std::vector<std::u16string>{u"Black"}, chooser());
     const host::StoreFault expected = fault(Action::Read, "another program is using it");
     EXPECT_EQ(std::vector<host::StoreFault>{expected}, told());
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
 
     EXPECT_EQ(line(expected), closeAndTell());
     EXPECT_EQ(kStored, storedAfterwards());

@@ -22,8 +22,9 @@ extern char** environ;
 namespace bt::registry::test {
 namespace {
 
-// With output set, the child's stdout is a pipe whose read end lands there.
-pid_t startWriter(const std::vector<std::string>& arguments, int* output = nullptr)
+// With output set, the child's stdout is a pipe whose read end lands there; with
+// input set, its stdin is a pipe whose write end lands there.
+pid_t startWriter(const std::vector<std::string>& arguments, int* output = nullptr, int* input = nullptr)
 {
     std::vector<std::string> all{REGISTRY_WRITER_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -42,12 +43,24 @@ pid_t startWriter(const std::vector<std::string>& arguments, int* output = nullp
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     }
+    int inputEnds[2] = {-1, -1};
+    if (input != nullptr) {
+        if (pipe(inputEnds) != 0) {
+            return -1;
+        }
+        posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, inputEnds[1]);
+    }
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (output != nullptr) {
         close(pipeEnds[1]);
         *output = pipeEnds[0];
+    }
+    if (input != nullptr) {
+        close(inputEnds[0]);
+        *input = inputEnds[1];
     }
     return spawned == 0 ? pid : -1;
 }
@@ -234,7 +247,8 @@ TEST(RegistryProcesses, AProcessThatExitsWithItsKeyOpenKeepsItsWrites)
 TEST(RegistryProcesses, ACallGivesUpOnAnotherProcessesLockWithBusy)
 {
     int output = -1;
-    const pid_t writer = startWriter({"busy", "5000"}, &output);
+    int input = -1;
+    const pid_t writer = startWriter({"busy"}, &output, &input);
     ASSERT_GT(writer, 0);
     ASSERT_EQ(readLine(output), "holding");
     close(output);
@@ -250,6 +264,7 @@ TEST(RegistryProcesses, ACallGivesUpOnAnotherProcessesLockWithBusy)
     EXPECT_EQ(RegQueryValueEx(HKEY_CURRENT_USER, u"Anything", nullptr, nullptr, nullptr, &size), ERROR_BUSY);
     EXPECT_TRUE(stillRunning(writer));
 
+    close(input);  // the writer's change sequence ends
     const int status = finish(writer);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(sharedValue(u"Busy").data, dwordBytes(1));

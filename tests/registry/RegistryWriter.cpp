@@ -8,8 +8,8 @@
 //                                             say "paused" on stdout, then wait until killed
 //                                             with the key still open
 //   registry_writer leave                     open, write "Left", exit normally with the key open
-//   registry_writer busy <ms>                 open, write "Busy", say "holding", run that long
-//                                             without a platform wait, close
+//   registry_writer busy                      open, write "Busy", say "holding", run without a
+//                                             platform wait until stdin ends, close
 // Exits 0 when every registry call succeeded.
 #include "tests/registry/DurabilityScenario.h"
 #include "tests/registry/RegistryTestSupport.h"
@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 using namespace bt::registry::test;
@@ -109,14 +108,17 @@ int runLeave()
     std::exit(0);
 }
 
-int runBusy(int milliseconds)
+int runBusy()
 {
     Key key(HKEY_CURRENT_USER, u"Software\\Shared");
     if (setDword(key.get(), u"Busy", 1) != ERROR_SUCCESS || !say("holding\n")) {
         return 1;
     }
-    // A long change sequence: this thread neither waits on the platform nor closes its key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    // A long change sequence: this thread neither waits on the platform nor closes its
+    // key until the parent is done with its calls and closes the pipe.
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
     return key.close() == ERROR_SUCCESS ? 0 : 1;
 }
 
@@ -136,8 +138,8 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "leave") == 0) {
         return runLeave();
     }
-    if (argc == 3 && std::strcmp(argv[1], "busy") == 0) {
-        return runBusy(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "busy") == 0) {
+        return runBusy();
     }
     return 2;
 }

@@ -62,8 +62,15 @@ void RecordingHost::idleTimerReset()
 
 void RecordingHost::showStoreFault(const host::StoreFault& fault)
 {
-    std::lock_guard lock(m_mutex);
-    m_storeFaults.push_back(fault);
+    std::function<void(const host::StoreFault&)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        m_storeFaults.push_back(fault);
+        hook = m_onStoreFault;
+    }
+    if (hook) {
+        hook(fault);
+    }
 }
 
 std::vector<host::SoundClip> RecordingHost::playedSounds() const
@@ -112,6 +119,12 @@ void RecordingHost::closeDesktopNotification(uint64_t key)
         m_notification.reset();
         m_onAction = nullptr;
     }
+}
+
+void RecordingHost::onStoreFault(std::function<void(const host::StoreFault&)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_onStoreFault = std::move(hook);
 }
 
 std::optional<host::DesktopNotification> RecordingHost::notification() const

@@ -30,10 +30,15 @@ public:
     void keyInjected(const host::KeyInjection& key) override;
     void setDesktopKeptAwake(bool awake) override;
     void desktopAwakeExtended(uint64_t forMs) override;
+    // Records the fault, then calls the hook set with onStoreFault on the thread that met it.
     void showStoreFault(const host::StoreFault& fault) override;
     void showDesktopNotification(const host::DesktopNotification& notification,
                                  std::function<void(const std::string& actionId)> onAction) override;
     void closeDesktopNotification(uint64_t key) override;
+
+    // What a test does the moment the device tells of a store fault (before the
+    // program has gone on); set before the program starts.
+    void onStoreFault(std::function<void(const host::StoreFault&)> hook);
 
     // Every clip played, oldest first.
     std::vector<host::SoundClip> playedSounds() const;
@@ -61,6 +66,7 @@ private:
     int m_shown = 0;
     std::optional<host::DesktopNotification> m_notification;
     std::function<void(const std::string&)> m_onAction;
+    std::function<void(const host::StoreFault&)> m_onStoreFault;
 };
 
 }  // namespace bt::test
