@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Builds the Debian package brewtick_<version>_<arch>.deb from a release build
-# and checks it with lintian; install it with: sudo apt-get install ./brewtick_*.deb
+# and checks it with lintian.
 #
-#   scripts/package.sh [--build-dir DIR] [--out DIR]
+#   scripts/package.sh [--build-dir DIR] [--out DIR] [--install]
 #
 # --build-dir packages an existing, configured build instead (the package test
-# uses the debug build's); --out is where the .deb goes (default: here).
+# uses the debug build's); --out is where the .deb goes (default: here);
+# --install then installs it with apt-get (as root directly, as a user with sudo;
+# without sudo it says what to run as root).
 set -euo pipefail
 root_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir=""
 out_dir="$PWD"
+install=""
 while (($#)); do
   case "$1" in
     --build-dir) build_dir="$(realpath "$2")"; shift 2 ;;
     --out) out_dir="$(realpath "$2")"; shift 2 ;;
-    *) echo "usage: scripts/package.sh [--build-dir DIR] [--out DIR]" >&2; exit 2 ;;
+    --install) install=1; shift ;;
+    *) echo "usage: scripts/package.sh [--build-dir DIR] [--out DIR] [--install]" >&2; exit 2 ;;
   esac
 done
 cd "$root_dir"
@@ -73,4 +77,9 @@ echo "package.sh: built $deb ($(du -k "$deb" | cut -f1) KiB)"
 if command -v lintian >/dev/null; then
   lintian --fail-on error,warning "$deb"
   echo "package.sh: lintian found no errors or warnings"
+fi
+if [ -n "$install" ]; then
+  source "$root_dir/scripts/root.sh"
+  need_root "apt-get install -y $deb"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "$deb"
 fi

@@ -18,10 +18,10 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  source "$(dirname "$0")/root.sh"
+  need_root "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
   # Another install in progress holds dpkg's lock: wait for it rather than fail.
   apt=(apt-get -o DPkg::Lock::Timeout=600)
-  $sudo "${apt[@]}" update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  as_root "${apt[@]}" update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
