@@ -11,6 +11,13 @@ namespace bt::test {
 
 namespace {
 
+// A loaded machine starts the desktop's programs slowly; it is given longer than a
+// command, since a test that never got its desktop tried nothing.
+std::chrono::seconds startTimeout(std::chrono::seconds commandTimeout)
+{
+    return std::max(commandTimeout, std::chrono::seconds(20));
+}
+
 std::string tsanOptions()
 {
     const char* inherited = std::getenv("TSAN_OPTIONS");
@@ -35,8 +42,7 @@ std::string missingWindowTool(std::initializer_list<const char*> also)
 }
 
 WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
-    : m_display({}, std::max(commandTimeout, std::chrono::seconds(20))), m_scale(scale),
-      m_commandTimeout(commandTimeout)
+    : m_display({}, startTimeout(commandTimeout)), m_scale(scale), m_commandTimeout(commandTimeout)
 {
     if (m_display.name().empty()) {
         m_failure = m_display.failure();
@@ -56,11 +62,14 @@ WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
     m_other = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xmessage", "-geometry", "-0-0", "another program"},
         std::vector<std::string>{display});
-    m_otherWindow = findWindow("xmessage");
+    int code = 0;
+    const std::string found =
+        runWithin("xdotool search --sync --onlyvisible --name '^xmessage$'", startTimeout(m_commandTimeout), &code);
+    m_otherWindow = code == 0 ? found.substr(0, found.find('\n')) : std::string();
     m_ready = !m_otherWindow.empty();
     if (!m_ready) {
         m_failure = "the other program's window (xmessage) did not appear within " +
-                    std::to_string(m_commandTimeout.count()) + " s";
+                    std::to_string(startTimeout(m_commandTimeout).count()) + " s";
     }
 }
 
@@ -78,7 +87,7 @@ std::string WindowSession::serverLog()
 bool WindowSession::waitForWindowManager()
 {
     // A window manager announces itself on the root window once it manages the screen.
-    const auto deadline = std::chrono::steady_clock::now() + m_commandTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + startTimeout(m_commandTimeout);
     for (;;) {
         if (run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
             return true;
@@ -88,7 +97,8 @@ bool WindowSession::waitForWindowManager()
             return false;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            m_failure = "openbox did not manage the screen within " + std::to_string(m_commandTimeout.count()) + " s";
+            m_failure = "openbox did not manage the screen within " +
+                        std::to_string(startTimeout(m_commandTimeout).count()) + " s";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -110,8 +120,13 @@ std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std:
 
 std::string WindowSession::run(const std::string& command, int* exitCode) const
 {
-    return runCommand("DISPLAY=" + m_display.name() + " timeout " + std::to_string(m_commandTimeout.count()) + " " +
-                          command + " 2>&1",
+    return runWithin(command, m_commandTimeout, exitCode);
+}
+
+std::string WindowSession::runWithin(const std::string& command, std::chrono::seconds timeout, int* exitCode) const
+{
+    return runCommand("DISPLAY=" + m_display.name() + " timeout " + std::to_string(timeout.count()) + " " + command +
+                          " 2>&1",
                       exitCode);
 }
 

@@ -75,6 +75,7 @@ public:
 
 private:
     bool waitForWindowManager();
+    std::string runWithin(const std::string& command, std::chrono::seconds timeout, int* exitCode) const;
 
     VirtualDisplay m_display;
     int m_scale;
