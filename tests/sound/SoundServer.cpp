@@ -13,6 +13,14 @@
 #include <iterator>
 #include <thread>
 
+// The leak checker's suppressions for this test process, which plays through SDL
+// into a real server: SDL's PulseAudio hot-plug thread leaves its last sink and
+// source queries unreleased when the audio system quits.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n";
+}
+
 namespace bt::test {
 
 namespace {
