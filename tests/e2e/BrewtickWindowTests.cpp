@@ -1,6 +1,7 @@
 // BrewtickWindowTests.cpp: the real executable in a real window on a private desktop,
 // clicked with xdotool and read back with ImageMagick, as a user would use it.
 #include "tests/host/WindowFixture.h"
+#include "tests/program/ProgramFixture.h"
 #include "platform/graphics/Images.h"
 #include "platform/resources/IconGroup.h"
 #include "tests/support/ProcessThreads.h"
@@ -78,7 +79,7 @@ protected:
     static constexpr Area kMinutesBar{85, 84, 225, 104};
     static constexpr Area kUnderChooser{85, 60, 228, 110};
     static constexpr int kSecondCellX = 115, kCellY = 93, kChooserX = 150, kChooserY = 46;
-    static constexpr int kLeftSoftKeyX = 60, kSoftKeyY = 307;
+    static constexpr int kLeftSoftKeyX = 60, kRightSoftKeyX = 180, kSoftKeyY = 307;
 };
 
 TEST_F(BrewtickWindow, StartCountsDownAndStopHoldsTheCount)
@@ -210,6 +211,35 @@ TEST_F(BrewtickWindow, OneClickActsWhileAnotherWindowIsActive)
         }
     }
     EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
+}
+
+TEST_F(BrewtickWindow, DeadKeysAndComposeSequencesTypeIntoThePresetsNameField)
+{
+    // A keyboard with dead keys (the apostrophe is a dead acute, Shift with it a dead
+    // diaeresis) and a compose key, as a user of one has it.
+    int code = 0;
+    m_display->run("setxkbmap -layout us -variant intl -option compose:ralt", &code);
+    ASSERT_EQ(code, 0) << "setxkbmap (x11-xkb-utils) failed";
+    // Menu, Presets..., New by the stylus, so that the dead key is the first key the window gets.
+    m_display->activate(m_window);
+    click(kRightSoftKeyX, kSoftKeyY);
+    std::this_thread::sleep_for(500ms);
+    click(195, 231);
+    std::this_thread::sleep_for(500ms);
+    click(kLeftSoftKeyX, kSoftKeyY);
+    std::this_thread::sleep_for(500ms);
+    for (const char* keys : {"key dead_acute e", "type t", "key dead_acute e", "type ' '", "key Multi_key o e",
+                             "key dead_diaeresis u", "type €", "key Return"}) {
+        m_display->run(std::string("xdotool ") + keys);
+    }
+    std::this_thread::sleep_for(300ms);
+    click(240 - 44 - 19, 13);  // the title bar's OK
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(closeWindow(), 0) << readTextFile(m_stderrPath);
+    const std::vector<StoredPreset> presets = readStore().presets;
+    const bool typed =
+        std::any_of(presets.begin(), presets.end(), [](const StoredPreset& p) { return p.name == u"été œü€"; });
+    EXPECT_TRUE(typed) << "the store holds " << testing::PrintToString(presets) << "\n" << readTextFile(m_stderrPath);
 }
 
 }  // namespace

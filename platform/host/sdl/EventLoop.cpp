@@ -14,9 +14,9 @@
 namespace bt::host::sdl {
 
 EventLoop::EventLoop(Device& device, SdlHost& host, DeviceWindow& window, uint32_t hostEventType,
-                     std::string screenshotPath)
+                     std::string screenshotPath, X11TextInput* textInput)
     : m_device(device), m_host(host), m_window(window), m_hostEventType(hostEventType),
-      m_screenshotPath(std::move(screenshotPath))
+      m_screenshotPath(std::move(screenshotPath)), m_textInput(textInput)
 {
 }
 
@@ -83,7 +83,12 @@ bool EventLoop::handle(const SDL_Event& event)
         handleKey(event.key, InputKind::KeyUp);
         break;
     case SDL_TEXTINPUT:
-        handleText(event.text);
+        typeText(event.text.text);
+        break;
+    case SDL_SYSWMEVENT:
+        if (m_textInput != nullptr) {
+            typeText(m_textInput->takeTyped().c_str());
+        }
         break;
     default:
         break;
@@ -209,10 +214,10 @@ void EventLoop::handleKey(const SDL_KeyboardEvent& event, InputKind kind)
     }
 }
 
-void EventLoop::handleText(const SDL_TextInputEvent& event)
+void EventLoop::typeText(const char* utf8)
 {
     // A character outside the basic plane arrives as its surrogate pair, one unit at a time.
-    for (const char16_t unit : text::utf16FromUtf8(event.text)) {
+    for (const char16_t unit : text::utf16FromUtf8(utf8)) {
         InputEvent input{InputKind::Char};
         input.ch = unit;
         m_device.inject(input);

@@ -6,6 +6,7 @@
 
 #include "platform/host/sdl/DeviceWindow.h"
 #include "platform/host/sdl/SdlHost.h"
+#include "platform/host/sdl/X11TextInput.h"
 
 #include <string>
 
@@ -13,9 +14,10 @@ namespace bt::host::sdl {
 
 class EventLoop {
 public:
-    // screenshotPath: where F12 writes the framebuffer as PNG.
+    // screenshotPath: where F12 writes the framebuffer as PNG; textInput, when
+    // not null, types the text instead of SDL's text events.
     EventLoop(Device& device, SdlHost& host, DeviceWindow& window, uint32_t hostEventType,
-              std::string screenshotPath);
+              std::string screenshotPath, X11TextInput* textInput);
 
     // Returns true once a ProgramEnded host event arrives; false when the X
     // connection broke first (nothing may call SDL's video after that).
@@ -28,7 +30,7 @@ private:
     void handleButton(const SDL_MouseButtonEvent& event, InputKind kind);
     void handleMotion(const SDL_MouseMotionEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, InputKind kind);
-    void handleText(const SDL_TextInputEvent& event);
+    void typeText(const char* utf8);
     void pointer(InputKind kind, int windowX, int windowY);
     void writeScreenshot();
 
@@ -37,6 +39,7 @@ private:
     DeviceWindow& m_window;
     uint32_t m_hostEventType;
     std::string m_screenshotPath;
+    X11TextInput* m_textInput;
     bool m_stylusDown = false;
 };
 

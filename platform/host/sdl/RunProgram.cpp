@@ -8,6 +8,7 @@
 #include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/SingleCopy.h"
 #include "platform/host/sdl/WindowScale.h"
+#include "platform/host/sdl/X11TextInput.h"
 #include "platform/host/sdl/X11Watch.h"
 
 #include <pthread.h>
@@ -174,10 +175,13 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     // together with the focus the window manager gives for it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Xlib's input method and its compose table open at the first key, not here.
+    InputMethodDeferral inputMethodDeferral;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportNoDisplay(SDL_GetError());
         return kNoDisplayExit;
     }
+    inputMethodDeferral.restore();
     if (!onDesktop()) {
         reportNoDisplay("no X11 or Wayland desktop found");
         SDL_Quit();
@@ -226,7 +230,8 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
             return SingleCopy::Forward::AsksForAttention;
         });
     }
-    if (!EventLoop(device, host, *window, hostEventType, settings.screenshotPath()).run()) {
+    std::unique_ptr<X11TextInput> textInput = X11TextInput::open(window->sdlWindow(), inputMethodDeferral);
+    if (!EventLoop(device, host, *window, hostEventType, settings.screenshotPath(), textInput.get()).run()) {
         // The window and SDL's video are left as they are: a call into them
         // on a broken connection could wait for an answer that never comes.
         window->abandon();
@@ -237,6 +242,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     if (X11Watch::loss() != DisplayLoss::Nothing) {
         window->abandon();
     }
+    textInput.reset();
     window.reset();
     if (X11Watch::loss() == DisplayLoss::Nothing) {
         SDL_Quit();  // it would destroy the abandoned window itself

@@ -13,13 +13,15 @@ namespace bt::host::sdl {
 
 namespace {
 
-// Written once by install, before any handler can run.
+// Written once by install, before any handler can run (keys: later, on the
+// SDL thread, whose pumps are what read it).
 struct Watched {
     Display* display = nullptr;
     Window window = 0;
     std::thread::id sdlThread;
     X11Watch::Handlers handlers;
     XErrorHandler previousErrorHandler = nullptr;
+    std::function<bool(XEvent& event)> keys;
 };
 Watched g_watched;
 std::atomic<DisplayLoss> g_loss{DisplayLoss::Nothing};
@@ -64,6 +66,11 @@ int SDLCALL filterEvent(void* data, SDL_Event* event)
         message->msg.x11.event.xdestroywindow.window == g_watched.window) {
         found(DisplayLoss::Window);
     }
+    const int type = message->subsystem == SDL_SYSWM_X11 ? message->msg.x11.event.type : 0;
+    if (g_watched.keys && (type == KeyPress || type == FocusIn || type == FocusOut)) {
+        XEvent copy = message->msg.x11.event;
+        return g_watched.keys(copy) ? 1 : 0;
+    }
     return 0;  // seen here; the loop has no use for the desktop's raw events
 }
 
@@ -84,6 +91,11 @@ void X11Watch::install(SDL_Window* window, Handlers handlers)
     XSetIOErrorHandler(onConnectionBroken);
     SDL_SetEventFilter(filterEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void X11Watch::watchKeys(std::function<bool(XEvent& event)> keys)
+{
+    g_watched.keys = std::move(keys);
 }
 
 DisplayLoss X11Watch::loss()

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+union _XEvent;  // Xlib's XEvent, kept out of this header
+
 namespace bt::host::sdl {
 
 enum class DisplayLoss { Nothing, Connection, Window };
@@ -40,6 +42,11 @@ public:
     static void install(SDL_Window* window, Handlers handlers);
     // The loss seen so far; any thread.
     static DisplayLoss loss();
+    // From now on each of the display's key presses and focus changes is handed
+    // to `keys` inside SDL's pump, just after SDL's input-method filter let it
+    // through (before the next event is read); true passes it on to the event
+    // loop as SDL_SYSWMEVENT. SDL thread, after install.
+    static void watchKeys(std::function<bool(_XEvent& event)> keys);
     // The watched display's name; empty when none is watched.
     static std::string displayName();
     // Blocks until the connection has input or wakeFd is readable (and drains

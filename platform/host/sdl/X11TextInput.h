@@ -1,0 +1,77 @@
+// X11TextInput.h: the window's typed text on X11 when Xlib's own input method
+// serves it (the desktop names no input method server), with that method
+// opened at the first key instead of at start.
+//
+// Opening Xlib's input method reads the locale's compose table (half a
+// megabyte for UTF-8 locales: most of SDL's start-up). SDL opens it in
+// SDL_Init, so SDL is started without one (XMODIFIERS names an input method
+// that does not exist while SDL_Init runs) and this opens the desktop's own
+// the first time a key is pressed in the window (a few milliseconds, once).
+// From then on every key press goes through it: SDL's call of Xlib's event
+// filter hands dead keys and compose sequences to it, and their result comes
+// back as a key press of its own. Each key press's text is read inside SDL's
+// pump, as SDL hands it over (X11Watch), and typed when the loop reaches it.
+// SDL's text events are switched off: without an input method SDL would give
+// Latin-1 bytes for UTF-8.
+//
+// Where an input method server serves the desktop (XMODIFIERS names one,
+// or ibus or fcitx over D-Bus), SDL keeps it as it would and none of this runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+union _XEvent;
+
+namespace bt::host::sdl {
+
+// Made before SDL_Init and restored after it: in between SDL would open no
+// input method of Xlib's. Main thread, with no other thread reading the
+// environment.
+class InputMethodDeferral {
+public:
+    InputMethodDeferral();
+    ~InputMethodDeferral() { restore(); }
+    // Puts XMODIFIERS back as the desktop set it.
+    void restore();
+    InputMethodDeferral(const InputMethodDeferral&) = delete;
+    InputMethodDeferral& operator=(const InputMethodDeferral&) = delete;
+
+    // Whether SDL was kept from opening one, so that X11TextInput must serve.
+    bool deferred() const { return m_deferred; }
+
+private:
+    bool m_deferred = false;
+    bool m_restored = false;
+    bool m_hadModifiers = false;
+    std::string m_modifiers;
+};
+
+class X11TextInput {
+public:
+    // For the window, when the deferral applied and the window is on X11;
+    // empty otherwise (SDL's text events serve). SDL thread, after the window is open.
+    static std::unique_ptr<X11TextInput> open(SDL_Window* window, const InputMethodDeferral& deferral);
+    ~X11TextInput();
+    X11TextInput(const X11TextInput&) = delete;
+    X11TextInput& operator=(const X11TextInput&) = delete;
+
+    // The text of the next key press the loop gets as SDL_SYSWMEVENT (X11Watch
+    // passes on only those that typed something, each read as SDL's pump
+    // handed it over). SDL thread.
+    std::string takeTyped();
+
+private:
+    struct Xlib;
+    explicit X11TextInput(std::unique_ptr<Xlib> xlib);
+    void openInputMethod();
+    // A key press or focus change inside SDL's pump; true when it typed text.
+    bool take(_XEvent& event);
+    std::string lookUp(_XEvent& event);
+
+    std::unique_ptr<Xlib> m_xlib;
+};
+
+}  // namespace bt::host::sdl
