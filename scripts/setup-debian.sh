@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-xkb-utils imagemagick x11-utils openbox wmctrl dbus dbus-x11 python3
   libwayland-dev wayland-protocols sway grim
   pulseaudio pulseaudio-utils
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   "$@"
 )
 missing=()

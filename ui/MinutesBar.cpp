@@ -27,6 +27,16 @@ CMinutesBar::~CMinutesBar()
 
 void CMinutesBar::OnPaint()
 {
+    // The window text names the chosen minutes, so what reads windows by their
+    // text (a screen reader) reads the bar. Set before painting begins, so the
+    // repaint it asks for is taken by this one.
+    CString strValue;
+    strValue.Format(_T("%d"), m_nValue);
+    CString strText;
+    GetWindowText(strText);
+    if (strText != strValue) {
+        SetWindowText(strValue);
+    }
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);

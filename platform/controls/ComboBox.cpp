@@ -9,6 +9,7 @@
 #include "platform/controls/ComboState.h"
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/windowing/Windowing.h"
 
 namespace bt::ctl {
 
@@ -45,6 +46,27 @@ void onPosChanging(HWND hwnd, ComboState& s, WINDOWPOS& wp)
         s.fullHeight = wp.cy;
         wp.cy = comboClosedHeight(hwnd, s);
     }
+}
+
+// The items for a reader, the chosen one selected; rect: the field's.
+void publishItems(HWND hwnd, const ComboState& s, const RECT& field)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    using host::AccessibleState;
+    using host::stateBit;
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        auto states = stateBit(AccessibleState::Selectable) | stateBit(AccessibleState::Enabled) |
+                      stateBit(AccessibleState::Sensitive);
+        if (static_cast<int>(i) == s.selected) {
+            states |= stateBit(AccessibleState::Selected);
+        }
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::ListItem, .name = s.items[i].text,
+                                            .rect = field, .states = states});
+    }
+    win::publishAccessibleParts(hwnd, std::move(parts));
 }
 
 void onPaint(HWND hwnd, ComboState& s)
@@ -95,6 +117,7 @@ void onPaint(HWND hwnd, ComboState& s)
         RECT bar{cx - half + row, cy + row, cx + half - row, cy + row + 1};
         FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
+    publishItems(hwnd, s, client);  // before the present that EndPaint leads to
     EndPaint(hwnd, &ps);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/windowing/Windowing.h"
 
 namespace bt::ctl {
 namespace {
@@ -69,6 +70,29 @@ int itemAt(HWND list, const ComboState& s, POINT pt)
     return index < static_cast<int>(s.items.size()) ? index : -1;
 }
 
+// The items as the list shows them, the highlighted one focused.
+void publishItems(HWND list, const ComboState& s, int itemHeight, int width)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    using host::AccessibleState;
+    using host::stateBit;
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const int y = (static_cast<int>(i) - s.top) * itemHeight;
+        auto states = stateBit(AccessibleState::Selectable) | stateBit(AccessibleState::Enabled) |
+                      stateBit(AccessibleState::Sensitive);
+        if (static_cast<int>(i) == s.hot) {
+            states |= stateBit(AccessibleState::Selected) | stateBit(AccessibleState::Focused);
+        }
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::ListItem, .name = s.items[i].text,
+                                            .rect = RECT{0, y, width, y + itemHeight}, .states = states,
+                                            .action = u"click"});
+    }
+    win::publishAccessibleParts(list, std::move(parts));
+}
+
 void paintDropList(HWND list, ListState& ls)
 {
     PAINTSTRUCT ps;
@@ -99,6 +123,7 @@ void paintDropList(HWND list, ListState& ls)
         if (bar.right > bar.left) {
             paintScrollBar(dc, bar, scrollModel(list, s));
         }
+        publishItems(list, s, h, client.right);
     }
     EndPaint(list, &ps);
 }

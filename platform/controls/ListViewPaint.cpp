@@ -3,6 +3,7 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ListViewState.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/windowing/Windowing.h"
 
 namespace bt::ctl {
 
@@ -136,6 +137,48 @@ void paintRow(HDC dc, const ListViewState& s, int index, int rightEdge)
     }
 }
 
+// The header's columns, then each row with its cells: a table for a reader.
+void publishTable(HWND list, const ListViewState& s)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    using host::AccessibleState;
+    using host::stateBit;
+    std::vector<win::AccessiblePart> parts;
+    int x = 0;
+    for (size_t c = 0; c < s.columns.size(); ++c) {
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::TableColumnHeader, .name = s.columns[c].text,
+                                            .rect = RECT{x, 0, x + s.columns[c].width, headerHeight(s)},
+                                            .row = -1, .column = static_cast<int>(c)});
+        x += s.columns[c].width;
+    }
+    for (size_t r = 0; r < s.rows.size(); ++r) {
+        const ListRow& row = s.rows[r];
+        const int index = static_cast<int>(r);
+        auto states = stateBit(AccessibleState::Selectable) | stateBit(AccessibleState::Enabled) |
+                      stateBit(AccessibleState::Sensitive) | stateBit(AccessibleState::Focusable);
+        if (row.state & LVIS_SELECTED) {
+            states |= stateBit(AccessibleState::Selected);
+        }
+        if ((row.state & LVIS_FOCUSED) && s.focused && !s.edit) {
+            states |= stateBit(AccessibleState::Focused);
+        }
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::TableRow,
+                                            .name = row.cells.empty() ? std::u16string() : row.cells.front(),
+                                            .rect = cellRect(s, index, -1), .states = states, .action = u"select",
+                                            .row = index});
+        for (size_t c = 0; c < s.columns.size(); ++c) {
+            parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::TableCell,
+                                                .name = c < row.cells.size() ? row.cells[c] : std::u16string(),
+                                                .rect = cellRect(s, index, static_cast<int>(c)),
+                                                .states = states & ~stateBit(AccessibleState::Focused),
+                                                .row = index, .column = static_cast<int>(c), .depth = 1});
+        }
+    }
+    win::publishAccessibleParts(list, std::move(parts));
+}
+
 }  // namespace
 
 void paintList(HWND list, ListViewState& s)
@@ -160,6 +203,7 @@ void paintList(HWND list, ListViewState& s)
     if (bar.right > bar.left) {
         paintScrollBar(dc, bar, scrollModel(list, s));
     }
+    publishTable(list, s);  // before the present that EndPaint leads to
     EndPaint(list, &ps);
 }
 

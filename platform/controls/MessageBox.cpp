@@ -7,6 +7,7 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/DialogState.h"
 #include "platform/resources/SystemStrings.h"
+#include "platform/windowing/Windowing.h"
 
 #include <vector>
 
@@ -79,6 +80,22 @@ int buttonAt(HWND hwnd, const BoxState& s, POINT pt)
     return -1;
 }
 
+// The text as a label and the buttons, for a reader.
+void publishBox(HWND hwnd, const BoxState& s, const RECT& text)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    constexpr auto kUsable = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+    std::vector<win::AccessiblePart> parts;
+    parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::Label, .name = s.text, .rect = text, .states = kUsable});
+    for (size_t i = 0; i < s.buttons.size(); ++i) {
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::PushButton, .name = s.buttons[i].label,
+                                            .rect = buttonRect(hwnd, s, i), .states = kUsable, .action = u"press"});
+    }
+    win::publishAccessibleParts(hwnd, std::move(parts));
+}
+
 void onPaint(HWND hwnd, BoxState& s)
 {
     PAINTSTRUCT ps;
@@ -105,6 +122,7 @@ void onPaint(HWND hwnd, BoxState& s)
         DrawText(dc, s.buttons[i].label.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, old);
+    publishBox(hwnd, s, text);  // before the present that EndPaint leads to
     EndPaint(hwnd, &ps);
 }
 

@@ -3,6 +3,7 @@
 // The SDL2 host owns the process's main thread (its event loop); the program's
 // user-interface thread runs the framework's entry. Arguments are the Linux
 // executable's own (CommandLine.h): the handheld program never sees them.
+#include "platform/access/AccessibleTreeBuilder.h"
 #include "platform/entry/CommandLine.h"
 #include "platform/entry/ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }
+    bt::access::installAccessibleTree();
     return bt::host::sdl::runProgram(
         [] {
             bt::kernel::runOnDeviceProcessor();

@@ -10,6 +10,7 @@
 #include "platform/shell/ScreenLayout.h"
 #include "platform/shell/ShellClasses.h"
 #include "platform/shell/SoftKeyPaint.h"
+#include "platform/windowing/Windowing.h"
 
 #include <api/toolbar.h>
 
@@ -198,6 +199,29 @@ void onPointer(Bar& bar, UINT msg, POINT pt)
     }
 }
 
+// The keys as push buttons, F1 and F2 as their bindings.
+void publishKeys(const Bar& bar, const RECT& client)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < bar.keys.size(); ++i) {
+        const SoftKey& key = bar.keys[i];
+        win::AccessiblePart part{.role = host::AccessibleRole::PushButton, .name = key.text,
+                                 .rect = softKeyRect(client, static_cast<int>(i)), .action = u"press",
+                                 .keyBinding = i == 0 ? u"F1" : u"F2"};
+        if (key.enabled) {
+            part.states = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+        }
+        if (key.popup) {
+            part.states |= host::stateBit(host::AccessibleState::HasPopup);
+        }
+        parts.push_back(std::move(part));
+    }
+    win::publishAccessibleParts(bar.hwnd, std::move(parts));
+}
+
 void forget(HWND hwnd)
 {
     auto& list = barList();
@@ -220,6 +244,7 @@ LRESULT CALLBACK barProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT client;
         GetClientRect(hwnd, &client);
         paintSoftKeys(dc, client, bar->keys, bar->open >= 0 ? bar->open : bar->pressedInside ? bar->pressed : -1);
+        publishKeys(*bar, client);  // before the present that EndPaint leads to
         EndPaint(hwnd, &ps);
         return 0;
     }

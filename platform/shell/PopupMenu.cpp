@@ -10,6 +10,7 @@
 #include "platform/shell/ShellClasses.h"
 #include "platform/shell/ShellPaint.h"
 #include "platform/shell/TrackingMenu.h"
+#include "platform/windowing/Windowing.h"
 
 #include <algorithm>
 #include <vector>
@@ -93,6 +94,51 @@ int rowAt(const Popup& p, POINT pt)
     return -1;
 }
 
+// "E&xit" reads "Exit"; "&&" is one ampersand.
+std::u16string withoutPrefix(const std::u16string& text)
+{
+    std::u16string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// The items as menu items (the highlighted one focused), separators as such.
+void publishItems(const Popup& p)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    using host::AccessibleState;
+    using host::stateBit;
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < p.menu.items.size(); ++i) {
+        const MenuItemData& item = p.menu.items[i];
+        if (item.separator()) {
+            parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::Separator, .rect = p.rows[i]});
+            continue;
+        }
+        win::AccessiblePart part{.role = host::AccessibleRole::MenuItem, .name = withoutPrefix(item.text),
+                                 .rect = p.rows[i], .states = stateBit(AccessibleState::Selectable),
+                                 .action = u"click"};
+        if (!item.inert()) {
+            part.states |= stateBit(AccessibleState::Enabled) | stateBit(AccessibleState::Sensitive);
+        }
+        if (item.flags & MF_CHECKED) {
+            part.states |= stateBit(AccessibleState::Checked);
+        }
+        if (static_cast<int>(i) == p.hot) {
+            part.states |= stateBit(AccessibleState::Selected) | stateBit(AccessibleState::Focused);
+        }
+        parts.push_back(std::move(part));
+    }
+    win::publishAccessibleParts(p.hwnd, std::move(parts));
+}
+
 void paint(Popup& p, HDC dc)
 {
     const ScreenLayout& l = p.layout;
@@ -128,6 +174,7 @@ void paint(Popup& p, HDC dc)
             drawLabel(dc, u">", arrow, colour, DT_CENTER | DT_VCENTER);
         }
     }
+    publishItems(p);
 }
 
 void setHot(Popup& p, int hot)

@@ -15,6 +15,7 @@
 
 #include "platform/kernel/Wait.h"
 #include "platform/resources/SystemStrings.h"
+#include "platform/windowing/Windowing.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,6 +68,22 @@ TitleGeometry geometryOf(const ScreenLayout& l, const RECT& client)
     return g;
 }
 
+// The clock as a label and the OK button; the title is the frame's own name.
+void publishTitleBar(HWND hwnd, const TitleGeometry& g, const Foreground& fg, const std::u16string& clock)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    constexpr auto kUsable = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+    std::vector<win::AccessiblePart> parts;
+    parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::Label, .name = clock, .rect = g.clock, .states = kUsable});
+    if (fg.okButton) {
+        parts.push_back(win::AccessiblePart{
+            .role = host::AccessibleRole::PushButton, .name = res::systemText(res::SystemText::TitleOk), .rect = g.ok, .states = kUsable, .action = u"press"});
+    }
+    win::publishAccessibleParts(hwnd, std::move(parts));
+}
+
 void paintTitleBar(HWND hwnd, HDC dc)
 {
     const ScreenLayout l = currentLayout();
@@ -91,10 +108,13 @@ void paintTitleBar(HWND hwnd, HDC dc)
                       DT_CENTER | DT_VCENTER);
         }
     }
+    std::u16string clock;
     if (s.clock) {
         ScopedFont font(dc, shellFont(l, kClockFont, FW_NORMAL));
-        drawLabel(dc, s.clock->text(kernel::nowMs()), g.clock, kBarTextColour, DT_RIGHT | DT_VCENTER);
+        clock = s.clock->text(kernel::nowMs());
+        drawLabel(dc, clock, g.clock, kBarTextColour, DT_RIGHT | DT_VCENTER);
     }
+    publishTitleBar(hwnd, g, fg, clock);
 }
 
 void invalidateOk(HWND hwnd)

@@ -54,6 +54,7 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<uint8_t> extra;
     std::u16string text;
+    std::vector<AccessiblePart> accessibleParts;
 
     Window* parent = nullptr;  // children only
     Window* owner = nullptr;   // top-level popups only

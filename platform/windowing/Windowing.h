@@ -7,11 +7,15 @@
 // activation, titles and screen changes.
 #pragma once
 
+#include "platform/host/AccessibleTree.h"
+
 #include <api/user.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace bt::win {
 
@@ -59,6 +63,23 @@ void setPlacementHook(PlacementHook hook);
 // when the provider registered something. Called without any windowing lock.
 using ClassProvider = std::function<bool(LPCWSTR className)>;
 void addClassProvider(ClassProvider provider);
+
+// What a window draws that a screen reader needs as objects of their own (a
+// bar's soft keys, a menu's items, a list's rows and cells), published by the
+// window's own procedure when it paints: what is read is what is drawn.
+// Publish only while host::accessibilityActive(); the tree reads them under
+// the windowing lock.
+struct AccessiblePart {
+    host::AccessibleRole role = host::AccessibleRole::Unknown;
+    std::u16string name;
+    RECT rect{};  // client coordinates of the window
+    host::AccessibleStates states = 0;  // beyond the window's own
+    std::u16string action;  // its action, a tap in the middle of rect; empty for none
+    std::u16string keyBinding;
+    int row = -2, column = -1;  // a table's cell (row -1: a column header)
+    int depth = 0;  // 1: a child of the part before it with depth 0 (a row's cells)
+};
+void publishAccessibleParts(HWND hwnd, std::vector<AccessiblePart> parts);
 
 // The handle GetForegroundWindow returns while another program is in front.
 HWND otherProgramWindow();

@@ -143,10 +143,12 @@ void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_host.setDeviceInFront(true);
         m_host.setWindowFocused(true);
+        m_host.accessibleTreeChanged();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_host.setDeviceInFront(false);
         m_host.setWindowFocused(false);
+        m_host.accessibleTreeChanged();
         // A stylus cannot stay down on a screen the user left.
         if (m_stylusDown) {
             m_stylusDown = false;

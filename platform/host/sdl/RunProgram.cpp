@@ -209,6 +209,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
         return kNoDisplayExit;
     }
     host.setDirectPresenter(window->directPresenter());
+    host.startAccessibility(*window);
     signals.listen([&host](int) { host.post(HostEvent::Quit); });
     ProgramThread program(std::move(programThreadMain), [&host] { host.post(HostEvent::ProgramEnded); });
     X11Watch::install(window->sdlWindow(),

@@ -2,6 +2,8 @@
 // requests to the SDL thread.
 #include "platform/host/sdl/SdlHost.h"
 
+#include "platform/host/sdl/DeviceWindow.h"
+
 #include <SDL.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -21,8 +23,14 @@ void SdlHost::present(const PixelRect& rect)
         std::shared_lock lock(m_openMutex);
         if (m_open) {
             m_direct->show(Device::instance().screen(), rect, WindowPresenter::Refresh::Changed);
+            if (m_accessibility) {
+                m_accessibility->screenChanged();
+            }
         }
         return;
+    }
+    if (m_accessibility) {
+        accessibleTreeChanged();
     }
     {
         std::lock_guard lock(m_mutex);
@@ -41,6 +49,22 @@ void SdlHost::present(const PixelRect& rect)
     if (!post(HostEvent::Present)) {
         std::lock_guard lock(m_mutex);
         m_presentQueued = false;
+    }
+}
+
+void SdlHost::startAccessibility(const DeviceWindow& window)
+{
+    m_accessibility = std::make_unique<AccessibilityBus>(Device::instance(), [&window](const PixelRect& rect) {
+        const SDL_Rect r = window.deviceToDesktop(rect);
+        return PixelRect{r.x, r.y, r.x + r.w, r.y + r.h};
+    });
+}
+
+void SdlHost::accessibleTreeChanged()
+{
+    std::shared_lock lock(m_openMutex);
+    if (m_open && m_accessibility) {
+        m_accessibility->screenChanged();
     }
 }
 

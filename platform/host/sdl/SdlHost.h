@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/host/Device.h"
+#include "platform/host/sdl/AccessibilityBus.h"
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/SdlAudio.h"
@@ -55,6 +56,12 @@ public:
     void setDirectPresenter(WindowPresenter* presenter) { m_direct = presenter; }
     // The event loop's side: the rectangle gathered since the last call.
     std::optional<PixelRect> takePending();
+    // Serves the device on the desktop's accessibility bus, if there is one,
+    // with extents where the window shows them. Call before the program
+    // starts; the window must outlive shutDown().
+    void startAccessibility(const DeviceWindow& window);
+    // The tree may have changed without a present (the window's desktop focus).
+    void accessibleTreeChanged();
     // Pushes a host event to the SDL thread (false when SDL has gone).
     bool post(HostEvent event);
 
@@ -95,6 +102,7 @@ private:
     std::mutex m_busMutex;
     std::unique_ptr<DesktopBus> m_bus;
     bool m_busClosed = false;
+    std::unique_ptr<AccessibilityBus> m_accessibility;  // ended in shutDown, after m_open
 };
 
 }  // namespace bt::host::sdl

@@ -88,6 +88,7 @@ DesktopBus* SdlHost::bus()
 
 void SdlHost::shutDownServices()
 {
+    m_accessibility.reset();
     m_awakeTimer.shutDown();
     m_audio.shutDown();
     std::unique_ptr<DesktopBus> desktop;

@@ -5,6 +5,7 @@
 // the stylus goes up on the piece it went down on) and WM_TIMER (the display
 // time ran out); everything else falls to DefWindowProc.
 #include "platform/shell/notify/BubbleWindow.h"
+#include "platform/windowing/Windowing.h"
 
 #include <api/gdi.h>
 
@@ -80,6 +81,54 @@ void fill(HDC hdc, const RECT& rect, COLORREF color)
     DeleteObject(brush);
 }
 
+// The body for a reader: runs of text as labels, links and buttons as such.
+void publishBody(HWND hwnd, const Bubble& bubble, const RECT& titleRect)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    constexpr auto kUsable = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+    const auto onBubble = [&](RECT r) {
+        OffsetRect(&r, bubble.bodyOrigin.left, bubble.bodyOrigin.top);
+        return r;
+    };
+    std::vector<win::AccessiblePart> parts;
+    parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::Label, .name = bubble.record.title,
+                                        .rect = titleRect, .states = kUsable});
+    bool inText = false;
+    for (const Piece& piece : bubble.layout.pieces()) {
+        switch (piece.kind) {
+        case Piece::Kind::Text:
+            if (inText) {
+                win::AccessiblePart& run = parts.back();
+                run.name += u' ';
+                run.name += piece.text;
+                const RECT r = onBubble(piece.rect);
+                run.rect = RECT{std::min(run.rect.left, r.left), std::min(run.rect.top, r.top),
+                                std::max(run.rect.right, r.right), std::max(run.rect.bottom, r.bottom)};
+            } else {
+                parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::Label, .name = piece.text,
+                                                    .rect = onBubble(piece.rect), .states = kUsable});
+            }
+            inText = true;
+            continue;
+        case Piece::Kind::Link:
+        case Piece::Kind::Button:
+            if (piece.command) {
+                const bool link = piece.kind == Piece::Kind::Link;
+                parts.push_back(win::AccessiblePart{
+                    .role = link ? host::AccessibleRole::Link : host::AccessibleRole::PushButton, .name = piece.text,
+                    .rect = onBubble(piece.rect), .states = kUsable, .action = link ? u"jump" : u"press"});
+            }
+            break;
+        case Piece::Kind::Rule:
+            break;
+        }
+        inText = false;
+    }
+    win::publishAccessibleParts(hwnd, std::move(parts));
+}
+
 void paintBubble(HWND hwnd, const Bubble& bubble)
 {
     PAINTSTRUCT ps;
@@ -108,6 +157,7 @@ void paintBubble(HWND hwnd, const Bubble& bubble)
     SetViewportOrgEx(hdc, bubble.bodyOrigin.left, bubble.bodyOrigin.top, nullptr);
     bubble.layout.paint(hdc, f.body, bubble.pressed);
     RestoreDC(hdc, save);
+    publishBody(hwnd, bubble, titleText);  // before the present that EndPaint leads to
     EndPaint(hwnd, &ps);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellPaint.h"
 #include "platform/shell/SoftKeyPaint.h"
+#include "platform/windowing/Windowing.h"
 
 #include <api/gdi.h>
 
@@ -58,6 +59,22 @@ std::optional<std::size_t> keyAt(HWND hwnd, LPARAM lParam)
     return std::nullopt;
 }
 
+// The bubble's keys as push buttons, F1 and F2 as their bindings.
+void publishKeys(HWND hwnd, const RECT& client, const std::vector<shell::SoftKey>& keys)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    constexpr auto kUsable = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < keys.size() && i < 2; ++i) {
+        parts.push_back(win::AccessiblePart{.role = host::AccessibleRole::PushButton, .name = keys[i].text,
+                                            .rect = shell::softKeyRect(client, static_cast<int>(i)), .states = kUsable,
+                                            .action = u"press", .keyBinding = i == 0 ? u"F1" : u"F2"});
+    }
+    win::publishAccessibleParts(hwnd, std::move(parts));
+}
+
 void paintStrip(HWND hwnd)
 {
     PAINTSTRUCT ps;
@@ -71,6 +88,7 @@ void paintStrip(HWND hwnd)
         }
     }
     paintSoftKeys(hdc, client, keys, pressedKey(hwnd) - 1);
+    publishKeys(hwnd, client, keys);  // before the present that EndPaint leads to
     EndPaint(hwnd, &ps);
 }
 

@@ -1,0 +1,265 @@
+// AccessibleTreeTests.cpp: the real program on the headless device as a screen
+// reader's tree: the main screen, its soft keys and where they are drawn, the
+// popup menu, the chooser dropped down, the Presets dialog's table, the delete
+// question as an alert, and a tap where the tree says a thing is.
+#include "platform/access/AccessibleTreeBuilder.h"
+#include "tests/program/DialogFixture.h"
+
+#include <sstream>
+
+namespace bt::test {
+namespace {
+
+using host::AccessibleNode;
+using host::AccessibleRole;
+using host::AccessibleSnapshot;
+using host::AccessibleState;
+using host::stateBit;
+
+std::vector<int> edges(const host::PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool has(const AccessibleNode& n, AccessibleState state) { return (n.states & stateBit(state)) != 0; }
+
+// One line per node, indented by depth: role number, name, a few states.
+std::string outline(const AccessibleSnapshot& tree, int index = 0, int depth = 0)
+{
+    const AccessibleNode& n = tree.nodes[static_cast<size_t>(index)];
+    std::ostringstream out;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << static_cast<int>(n.role) << " '" << n.name << "'"
+        << (has(n, AccessibleState::Showing) ? " showing" : "") << (has(n, AccessibleState::Selected) ? " selected" : "")
+        << (index == tree.focus ? " FOCUS" : "") << "\n";
+    for (const int child : n.children) {
+        out << outline(tree, child, depth + 1);
+    }
+    return out.str();
+}
+
+class AccessibleTree : public DialogTest {
+protected:
+    void beforeStart() override
+    {
+        access::installAccessibleTree();
+        host::setAccessibilityActive(true);
+    }
+    void TearDown() override
+    {
+        DialogTest::TearDown();
+        host::setAccessibilityActive(false);
+    }
+
+    AccessibleSnapshot tree()
+    {
+        driver().settle();
+        return access::buildAccessibleTree();
+    }
+    // The first node in tree order with that role (and name, when given); -1 when none.
+    static int find(const AccessibleSnapshot& tree, AccessibleRole role, const std::string& name = {}, int from = 0)
+    {
+        for (size_t i = static_cast<size_t>(from); i < tree.nodes.size(); ++i) {
+            if (tree.nodes[i].role == role && (name.empty() || tree.nodes[i].name == name)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    static std::vector<std::string> namesOf(const AccessibleSnapshot& tree, const std::vector<int>& nodes,
+                                            AccessibleRole role)
+    {
+        std::vector<std::string> names;
+        for (const int i : nodes) {
+            if (tree.nodes[static_cast<size_t>(i)].role == role) {
+                names.push_back(tree.nodes[static_cast<size_t>(i)].name);
+            }
+        }
+        return names;
+    }
+    // A tap where the node's action taps, as a reader's action does.
+    void act(const AccessibleNode& n)
+    {
+        ASSERT_FALSE(n.action.empty()) << n.name << " has no action";
+        driver().tap(n.tapX, n.tapY);
+    }
+};
+
+TEST_F(AccessibleTree, TheMainScreenReadsAsAFrameWithItsLabelsChooserMinutesAndKeys)
+{
+    seedPresets({{u"Green", 3}, {u"Oolong", 6}});
+    startProgram();
+    const AccessibleSnapshot t = tree();
+    SCOPED_TRACE(outline(t));
+    ASSERT_EQ(AccessibleRole::Application, t.nodes[0].role);
+    ASSERT_EQ(1, static_cast<int>(namesOf(t, t.nodes[0].children, AccessibleRole::Frame).size()));
+    const int frame = find(t, AccessibleRole::Frame);
+    EXPECT_EQ("Brewtick", t.nodes[static_cast<size_t>(frame)].name);
+    EXPECT_EQ(frame, t.active);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(frame)], AccessibleState::Active));
+
+    // In reading order, as the screen shows them.
+    std::vector<std::string> labels;
+    for (const auto& n : t.nodes) {
+        if (n.role == AccessibleRole::Label && n.parent != find(t, AccessibleRole::TitleBar)) {
+            labels.push_back(n.name);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"Type:", "Minutes", "3", ""}), labels) << "the bar reads its minutes";
+
+    const int combo = find(t, AccessibleRole::ComboBox);
+    ASSERT_GE(combo, 0);
+    EXPECT_EQ("Green", t.nodes[static_cast<size_t>(combo)].name);
+    EXPECT_FALSE(has(t.nodes[static_cast<size_t>(combo)], AccessibleState::Expanded));
+    const int list = t.nodes[static_cast<size_t>(combo)].children.at(0);
+    EXPECT_EQ((std::vector<std::string>{"Green", "Oolong"}),
+              namesOf(t, t.nodes[static_cast<size_t>(list)].children, AccessibleRole::ListItem));
+
+    // The keys sit straight in the frame, each over its half of the bar at the bottom.
+    const auto keys = namesOf(t, t.nodes[static_cast<size_t>(frame)].children, AccessibleRole::PushButton);
+    EXPECT_EQ((std::vector<std::string>{"Start", "Menu"}), keys);
+    const AccessibleNode& start = t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Start"))];
+    const AccessibleNode& menu = t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Menu"))];
+    EXPECT_EQ("F1", start.keyBinding);
+    EXPECT_EQ("F2", menu.keyBinding);
+    EXPECT_EQ((std::vector<int>{0, 294, 120, 320}), edges(start.extents));
+    EXPECT_EQ((std::vector<int>{120, 294, 240, 320}), edges(menu.extents));
+
+    // The title bar names the frame and reads its clock.
+    const int title = find(t, AccessibleRole::TitleBar);
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(frame, t.nodes[static_cast<size_t>(title)].parent);
+    const auto clock = namesOf(t, t.nodes[static_cast<size_t>(title)].children, AccessibleRole::Label);
+    ASSERT_EQ(1u, clock.size());
+    EXPECT_EQ(5u, clock[0].size()) << "HH:MM, read " << clock[0];
+
+    ASSERT_GE(t.focus, 0);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(t.focus)], AccessibleState::Focused));
+}
+
+TEST_F(AccessibleTree, TheKeysActionTapsItAndTheTreeFollowsTheCountdown)
+{
+    seedPresets({{u"Green", 3}});
+    startProgram();
+    act(tree().nodes[static_cast<size_t>(find(tree(), AccessibleRole::PushButton, "Start"))]);
+    AccessibleSnapshot t = tree();
+    ASSERT_GE(find(t, AccessibleRole::PushButton, "Stop"), 0) << outline(t);
+    ASSERT_GE(find(t, AccessibleRole::Label, "3:00"), 0) << outline(t);
+    driver().advance(1000);
+    t = tree();
+    const int time = find(t, AccessibleRole::Label, "2:59");
+    ASSERT_GE(time, 0) << outline(t);
+    EXPECT_EQ("2:59", t.nodes[static_cast<size_t>(time)].text);
+    act(t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Stop"))]);
+    EXPECT_GE(find(tree(), AccessibleRole::PushButton, "Start"), 0);
+}
+
+TEST_F(AccessibleTree, TheMenuIsAPopupWhoseHighlightedItemHasTheFocusAndWhoseItemsChoose)
+{
+    startProgram();
+    driver().key(VK_F2);
+    AccessibleSnapshot t = tree();
+    SCOPED_TRACE(outline(t));
+    const int popup = find(t, AccessibleRole::PopupMenu);
+    ASSERT_GE(popup, 0);
+    EXPECT_EQ(0, t.nodes[static_cast<size_t>(popup)].parent) << "a menu is a window of the application";
+    const auto& items = t.nodes[static_cast<size_t>(popup)].children;
+    EXPECT_EQ((std::vector<std::string>{"Presets...", "About...", "Exit"}), namesOf(t, items, AccessibleRole::MenuItem));
+    EXPECT_EQ(1u, namesOf(t, items, AccessibleRole::Separator).size());
+    ASSERT_EQ(items.front(), t.focus) << "opened by its key, the first item is highlighted";
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(t.focus)], AccessibleState::Selected));
+
+    driver().key(VK_DOWN);
+    t = tree();
+    EXPECT_EQ("About...", t.nodes[static_cast<size_t>(t.focus)].name);
+
+    act(t.nodes[static_cast<size_t>(find(t, AccessibleRole::MenuItem, "Presets..."))]);
+    t = tree();
+    EXPECT_LT(find(t, AccessibleRole::PopupMenu), 0);
+    const int dialog = find(t, AccessibleRole::Dialog);
+    ASSERT_GE(dialog, 0) << outline(t);
+    EXPECT_EQ(dialog, t.active);
+}
+
+TEST_F(AccessibleTree, TheChooserDroppedDownIsExpandedWithItsHighlightFocused)
+{
+    seedPresets({{u"Green", 3}, {u"Oolong", 6}, {u"Rooibos", 5}});
+    startProgram();
+    const Rect combo = ProgramScreen::onScreen(screen().combo());
+    tapAt(POINT{combo.x + combo.width / 2, combo.y + 8});
+    driver().key(VK_DOWN);
+    const AccessibleSnapshot t = tree();
+    SCOPED_TRACE(outline(t));
+    const int box = find(t, AccessibleRole::ComboBox);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(box)], AccessibleState::Expanded));
+    const int list = t.nodes[static_cast<size_t>(box)].children.at(0);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(list)], AccessibleState::Showing));
+    EXPECT_EQ((std::vector<std::string>{"Green", "Oolong", "Rooibos"}),
+              namesOf(t, t.nodes[static_cast<size_t>(list)].children, AccessibleRole::ListItem));
+    ASSERT_GE(t.focus, 0);
+    EXPECT_EQ("Oolong", t.nodes[static_cast<size_t>(t.focus)].name);
+    EXPECT_EQ(list, t.nodes[static_cast<size_t>(t.focus)].parent);
+
+    // The item's action chooses it, as its tap does.
+    act(t.nodes[static_cast<size_t>(find(t, AccessibleRole::ListItem, "Rooibos", list))]);
+    EXPECT_EQ(2, screen().selectedPreset());
+    const AccessibleSnapshot after = tree();
+    EXPECT_EQ("Rooibos", after.nodes[static_cast<size_t>(find(after, AccessibleRole::ComboBox))].name);
+    EXPECT_GE(find(after, AccessibleRole::Label, "5"), 0) << "the bar reads the chosen preset's minutes";
+}
+
+TEST_F(AccessibleTree, ThePresetsDialogHoldsATableOfHeadersRowsAndCellsWithTheSelection)
+{
+    seedPresets({{u"Green", 3}, {u"Oolong", 6}});
+    startProgram();
+    openPresets();
+    AccessibleSnapshot t = tree();
+    SCOPED_TRACE(outline(t));
+    const int dialog = find(t, AccessibleRole::Dialog);
+    ASSERT_GE(dialog, 0);
+    const int table = find(t, AccessibleRole::Table);
+    ASSERT_GE(table, 0);
+    const auto& children = t.nodes[static_cast<size_t>(table)].children;
+    EXPECT_EQ(2u, namesOf(t, children, AccessibleRole::TableColumnHeader).size());
+    EXPECT_EQ((std::vector<std::string>{"Green", "Oolong"}), namesOf(t, children, AccessibleRole::TableRow));
+    const int oolong = find(t, AccessibleRole::TableRow, "Oolong");
+    std::vector<std::string> cells;
+    for (const int cell : t.nodes[static_cast<size_t>(oolong)].children) {
+        cells.push_back(t.nodes[static_cast<size_t>(cell)].name);
+        EXPECT_EQ(1, t.nodes[static_cast<size_t>(cell)].row);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Oolong", "6"}), cells);
+
+    // A row's action selects it, and the selection and focus follow.
+    act(t.nodes[static_cast<size_t>(oolong)]);
+    t = tree();
+    const AccessibleNode& row = t.nodes[static_cast<size_t>(find(t, AccessibleRole::TableRow, "Oolong"))];
+    EXPECT_TRUE(has(row, AccessibleState::Selected));
+    EXPECT_FALSE(has(t.nodes[static_cast<size_t>(find(t, AccessibleRole::TableRow, "Green"))], AccessibleState::Selected));
+    EXPECT_EQ(row.id, t.nodes[static_cast<size_t>(t.focus)].id);
+
+    // The delete question is an alert with its text and buttons over the dialog.
+    remove();
+    t = tree();
+    const int alert = find(t, AccessibleRole::Alert);
+    ASSERT_GE(alert, 0) << outline(t);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(alert)], AccessibleState::Modal));
+    const auto& parts = t.nodes[static_cast<size_t>(alert)].children;
+    EXPECT_EQ((std::vector<std::string>{"Yes", "No"}), namesOf(t, parts, AccessibleRole::PushButton));
+    ASSERT_EQ(1u, namesOf(t, parts, AccessibleRole::Label).size());
+    EXPECT_FALSE(namesOf(t, parts, AccessibleRole::Label)[0].empty());
+    act(t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "No", alert))]);
+    EXPECT_LT(find(tree(), AccessibleRole::Alert), 0);
+    EXPECT_GE(find(tree(), AccessibleRole::TableRow, "Oolong"), 0) << "No keeps the preset";
+}
+
+TEST_F(AccessibleTree, NothingIsPublishedWhileNobodyReads)
+{
+    startProgram();
+    host::setAccessibilityActive(false);
+    driver().key(VK_F2);
+    const AccessibleSnapshot t = tree();
+    const int popup = find(t, AccessibleRole::PopupMenu);
+    ASSERT_GE(popup, 0) << "the windows are still read";
+    EXPECT_TRUE(t.nodes[static_cast<size_t>(popup)].children.empty()) << "but the menu published no items";
+    driver().key(VK_ESCAPE);
+}
+
+}  // namespace
+}  // namespace bt::test

@@ -1,0 +1,39 @@
+// ScreenReaderReadyTests.cpp: a real minute counted down behind another program,
+// heard by the reader as the ready text and the bubble that appears; its Open.
+#include "tests/e2e/ScreenReaderFixture.h"
+
+namespace bt::test {
+namespace {
+
+// A real minute: the one-minute preset counts down to the ready text and the bubble.
+TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
+{
+    start();
+    // The bar's first cell: a tap there, as the bar offers no action of its own.
+    click(85 + 5, 26 + 58 + 10);
+    ASSERT_TRUE(appears("label", "1")) << tree();
+    const auto events = testDataDir() / "ready.txt";
+    auto listener = listen(events, 75, {"object:property-change:accessible-name", "window:create"});
+    EXPECT_EQ("done\n", act("push button", "Start"));
+    // Behind another program when the tea is ready: the bubble comes.
+    m_display->activate(m_display->otherWindow());
+    ASSERT_TRUE(appears("notification", "Brewtick Notification", 75)) << tree();
+    const std::string t = tree();
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(hasLine(t, "label | 'Your tea is ready.' |")) << "the time label";
+    EXPECT_TRUE(hasLine(t, "label | 'Your tea is ready.' | showing,enabled | ")) << "the bubble's text";
+    EXPECT_TRUE(hasLine(t, "push button | 'Open'"));
+    EXPECT_TRUE(hasLine(t, "push button | 'Hide'"));
+    EXPECT_TRUE(hasLine(t, "frame | 'Brewtick' | showing,enabled")) << "the frame is no longer active";
+    listener->kill();
+    const std::string heard = readTextFile(events);
+    EXPECT_NE(std::string::npos, heard.find("accessible-name | label | 'Your tea is ready.'")) << heard;
+    EXPECT_NE(std::string::npos, heard.find("window:create | notification | 'Brewtick Notification'")) << heard;
+    EXPECT_EQ("done\n", act("push button", "Open"));
+    EXPECT_TRUE(appears("frame", "Brewtick")) << tree();
+    EXPECT_FALSE(hasLine(tree(), "notification")) << "Open takes the bubble away";
+    EXPECT_TRUE(hasLine(tree(), "frame | 'Brewtick' | showing,active")) << "and brings the frame to the front";
+}
+
+}  // namespace
+}  // namespace bt::test

@@ -1,0 +1,77 @@
+// ScreenReaderTests.cpp: the main screen read, the count started, followed and
+// stopped by a reader's actions and events; the menu, the Presets table, the delete
+// question and Exit, all through the reader.
+#include "tests/e2e/ScreenReaderFixture.h"
+
+namespace bt::test {
+namespace {
+
+TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByAction)
+{
+    start();
+    const std::string t = tree();
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(hasLine(t, "frame | 'Brewtick' | showing,active"));
+    EXPECT_TRUE(hasLine(t, "label | 'Type:'"));
+    EXPECT_TRUE(hasLine(t, "combo box | 'Black'"));
+    EXPECT_TRUE(hasLine(t, "label | 'Minutes'"));
+    EXPECT_TRUE(hasLine(t, "label | '4' |")) << "the minutes bar reads its value";
+    EXPECT_TRUE(hasLine(t, "push button | 'Menu'"));
+    // Where the left key is drawn: the bottom 26 pixels of the left half, at scale 2.
+    const auto [x, y] = windowOrigin();
+    std::ostringstream start;
+    start << "push button | 'Start' | showing,enabled | " << x << "," << y + 294 * kScale << "," << 120 * kScale << ","
+          << 26 * kScale << " | press[F1]";
+    EXPECT_TRUE(hasLine(t, start.str())) << start.str();
+
+    const auto events = testDataDir() / "events.txt";
+    auto listener = listen(events, 4, {"object:text-changed:insert", "object:property-change:accessible-name"});
+    EXPECT_EQ("done\n", act("push button", "Start"));
+    EXPECT_TRUE(appears("push button", "Stop"));
+    EXPECT_TRUE(appears("label", "3:58", 5)) << "the count goes on";
+    listener->waitFor(10s);
+    const std::string heard = readTextFile(events);
+    EXPECT_NE(std::string::npos, heard.find("object:text-changed:insert | label | '3:59'")) << heard;
+    EXPECT_NE(std::string::npos, heard.find("object:property-change:accessible-name | label | '3:58'")) << heard;
+    EXPECT_NE(std::string::npos, heard.find("object:property-change:accessible-name | push button | 'Stop'")) << heard;
+
+    EXPECT_EQ("done\n", act("push button", "Stop"));
+    EXPECT_TRUE(appears("push button", "Start"));
+}
+
+TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExits)
+{
+    start();
+    EXPECT_EQ("done\n", act("push button", "Menu"));
+    ASSERT_TRUE(appears("menu item", "Presets..."));
+    std::string t = tree();
+    EXPECT_TRUE(hasLine(t, "popup menu")) << t;
+    EXPECT_TRUE(hasLine(t, "menu item | 'Exit'")) << t;
+    EXPECT_EQ("done\n", act("menu item", "Presets..."));
+    ASSERT_TRUE(appears("table row", "Black"));
+    t = tree();
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(hasLine(t, "dialog | 'Presets' | showing,active"));
+    EXPECT_TRUE(hasLine(t, "push button | 'OK'")) << "the title bar's OK";
+    EXPECT_NE(std::string::npos, t.find("table 1x2"));
+    EXPECT_TRUE(hasLine(t, "table column header | 'Name'"));
+    EXPECT_TRUE(hasLine(t, "table cell | '4'"));
+
+    // Delete asks first: an alert whose No keeps the preset.
+    EXPECT_EQ("done\n", act("table row", "Black"));
+    EXPECT_EQ("done\n", act("push button", "Menu"));
+    EXPECT_EQ("done\n", act("menu item", "Delete"));
+    ASSERT_TRUE(appears("push button", "No"));
+    EXPECT_TRUE(hasLine(tree(), "alert")) << tree();
+    EXPECT_EQ("done\n", act("push button", "No"));
+    EXPECT_TRUE(appears("table row", "Black"));
+
+    EXPECT_EQ("done\n", act("push button", "OK"));
+    ASSERT_TRUE(appears("push button", "Start"));
+    EXPECT_EQ("done\n", act("push button", "Menu"));
+    EXPECT_EQ("done\n", act("menu item", "Exit"));
+    EXPECT_EQ(std::optional<int>(0), m_program->waitFor(10s)) << readTextFile(m_stderrPath);
+}
+
+}  // namespace
+}  // namespace bt::test

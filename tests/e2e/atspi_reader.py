@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+# atspi_reader.py: a screen reader's view of a program, through libatspi
+# (pyatspi), for the window tests. Commands:
+#   tree APP                      the application's tree, one object a line:
+#                                 depth, role, name, states, extents, action, text
+#   do APP ROLE NAME              performs the first action of the first showing
+#                                 object with that role and name; prints the result
+#   events SECONDS EVENT...       prints the events of those kinds for a while
+#   wait APP ROLE NAME SECONDS    waits until such a showing object exists
+import sys
+import time
+
+import pyatspi
+
+
+def find_app(name, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def states_of(obj):
+    names = []
+    states = obj.getState()
+    for state, label in ((pyatspi.STATE_SHOWING, "showing"), (pyatspi.STATE_FOCUSED, "focused"),
+                         (pyatspi.STATE_SELECTED, "selected"), (pyatspi.STATE_ACTIVE, "active"),
+                         (pyatspi.STATE_ENABLED, "enabled"), (pyatspi.STATE_EXPANDED, "expanded"),
+                         (pyatspi.STATE_MODAL, "modal")):
+        if states.contains(state):
+            names.append(label)
+    return ",".join(names)
+
+
+def describe(obj, depth):
+    parts = ["%d" % depth, obj.getRoleName(), repr(obj.name), states_of(obj)]
+    try:
+        ext = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        parts.append("%d,%d,%d,%d" % (ext.x, ext.y, ext.width, ext.height))
+    except NotImplementedError:
+        parts.append("-")
+    try:
+        action = obj.queryAction()
+        parts.append("%s[%s]" % (action.getName(0), action.getKeyBinding(0)))
+    except NotImplementedError:
+        parts.append("-")
+    try:
+        text = obj.queryText()
+        parts.append(repr(text.getText(0, -1)))
+    except NotImplementedError:
+        parts.append("-")
+    try:
+        table = obj.queryTable()
+        parts.append("table %dx%d" % (table.nRows, table.nColumns))
+    except NotImplementedError:
+        pass
+    return " | ".join(parts)
+
+
+def walk(obj, depth, out):
+    out.append(describe(obj, depth))
+    for i in range(obj.childCount):
+        child = obj.getChildAtIndex(i)
+        if child is not None:
+            walk(child, depth + 1, out)
+
+
+def find(obj, role, name):
+    if obj.getRoleName() == role and obj.name == name and obj.getState().contains(pyatspi.STATE_SHOWING):
+        return obj
+    for i in range(obj.childCount):
+        child = obj.getChildAtIndex(i)
+        if child is not None:
+            found = find(child, role, name)
+            if found is not None:
+                return found
+    return None
+
+
+def main(argv):
+    command = argv[1]
+    if command == "tree":
+        app = find_app(argv[2])
+        if app is None:
+            print("no application named %r" % argv[2])
+            return 1
+        out = []
+        walk(app, 0, out)
+        print("\n".join(out))
+        return 0
+    if command in ("do", "wait"):
+        seconds = float(argv[5]) if command == "wait" else 5
+        deadline = time.monotonic() + seconds
+        while True:
+            app = find_app(argv[2])
+            obj = find(app, argv[3], argv[4]) if app is not None else None
+            if obj is not None or time.monotonic() >= deadline:
+                break
+            time.sleep(0.1)
+        if obj is None:
+            print("no showing %s %r" % (argv[3], argv[4]))
+            return 1
+        if command == "do":
+            print("done" if obj.queryAction().doAction(0) else "refused")
+        else:
+            print("found")
+        return 0
+    if command == "events":
+        seconds = float(argv[2])
+
+        def on_event(event):
+            source = event.source
+            print("%s | %s | %r | %d | %r" % (event.type, source.getRoleName() if source else "-",
+                                               source.name if source else "", event.detail1, event.any_data),
+                  flush=True)
+
+        for kind in argv[3:]:
+            pyatspi.Registry.registerEventListener(on_event, kind)
+        print("listening", flush=True)
+        start = time.monotonic()
+        while time.monotonic() - start < seconds:
+            pyatspi.Registry.pumpQueuedEvents()
+            from gi.repository import GLib
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.02)
+        return 0
+    print("unknown command %r" % command)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
