@@ -24,6 +24,11 @@ int resourceImage(const std::uint8_t* data, std::size_t size);
 // UTF-8: parsed, reduced to text and choices, laid out and painted.
 int notifyHtml(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a series of method calls to the accessibility objects (a path,
+// an interface, a member and a signature picked from tables, then arguments),
+// sent over a private connection to a fixed tree; every call must be answered.
+int accessibleRequests(const std::uint8_t* data, std::size_t size);
+
 // Where the fuzzers fail: the property that broke, then abort().
 [[noreturn]] void violated(const char* target, const char* property);
 

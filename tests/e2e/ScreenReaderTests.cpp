@@ -52,7 +52,7 @@ TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExi
     t = tree();
     SCOPED_TRACE(t);
     EXPECT_TRUE(hasLine(t, "dialog | 'Presets' | showing,active"));
-    EXPECT_TRUE(hasLine(t, "push button | 'OK'")) << "the title bar's OK";
+    EXPECT_TRUE(hasLine(t, "push button | 'ok'")) << "the title bar's OK";
     EXPECT_NE(std::string::npos, t.find("table 1x2"));
     EXPECT_TRUE(hasLine(t, "table column header | 'Name'"));
     EXPECT_TRUE(hasLine(t, "table cell | '4'"));
@@ -66,7 +66,7 @@ TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExi
     EXPECT_EQ("done\n", act("push button", "No"));
     EXPECT_TRUE(appears("table row", "Black"));
 
-    EXPECT_EQ("done\n", act("push button", "OK"));
+    EXPECT_EQ("done\n", act("push button", "ok"));
     ASSERT_TRUE(appears("push button", "Start"));
     EXPECT_EQ("done\n", act("push button", "Menu"));
     EXPECT_EQ("done\n", act("menu item", "Exit"));

@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"registry_store", bt::fuzz::registryStore},
     {"resource_image", bt::fuzz::resourceImage},
     {"notify_html", bt::fuzz::notifyHtml},
+    {"accessible_requests", bt::fuzz::accessibleRequests},
 };
 
 struct CorpusFile {

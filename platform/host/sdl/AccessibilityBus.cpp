@@ -162,8 +162,18 @@ AccessibilityBus::AccessibilityBus(Device& device, DesktopPlacement toDesktop)
     });
 }
 
+AccessibilityBus::AccessibilityBus(Device& device, DesktopPlacement toDesktop, sd_bus* connection)
+    : m_device(device), m_toDesktop(std::move(toDesktop)), m_bus(connection), m_unique(":1.0")
+{
+    registerAccessibleObjects(m_bus, this);
+    refresh(false);
+}
+
 AccessibilityBus::~AccessibilityBus()
 {
+    if (!m_thread.joinable()) {
+        return;  // the caller's connection, the caller's thread
+    }
     m_stopping.store(true);
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = write(m_wakeFd, &one, sizeof one);

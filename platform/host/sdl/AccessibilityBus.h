@@ -32,6 +32,10 @@ public:
     // one mapping); called on the bus thread.
     using DesktopPlacement = std::function<PixelRect(const PixelRect& device)>;
     AccessibilityBus(Device& device, DesktopPlacement toDesktop);
+    // Serves the objects on a connection the caller owns and processes, on the
+    // caller's thread, without a registry or events: the request handler alone
+    // (the fuzzer's). The connection must outlive this.
+    AccessibilityBus(Device& device, DesktopPlacement toDesktop, sd_bus* connection);
     ~AccessibilityBus();
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;

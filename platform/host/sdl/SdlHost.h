@@ -27,6 +27,8 @@
 
 namespace bt::host::sdl {
 
+class DeviceWindow;
+
 // user.code of the events this host pushes (their type is registered once).
 // Quit: the session asked the program to end (a signal). Attention: a bubble
 // wants the user while the window is behind; AttentionOver: it has gone.
