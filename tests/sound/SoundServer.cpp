@@ -21,6 +21,13 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libpulse.so\n";
 }
 
+// And the thread checker's: PulseAudio's client library hands its buffers between
+// its threads through its own uninstrumented locks and atomics.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libpulse.so\nrace:libpulsecommon-*.so\n";
+}
+
 namespace bt::test {
 
 namespace {
