@@ -113,6 +113,26 @@ void Device::rotate()
         width = m_profile.currentWidth();
         height = m_profile.currentHeight();
     }
+    applyScreenSize(width, height);
+}
+
+void Device::resizeScreen(int width, int height)
+{
+    std::lock_guard resizing(m_rotateMutex);
+    {
+        std::lock_guard lock(m_mutex);
+        if (width == m_profile.currentWidth() && height == m_profile.currentHeight()) {
+            return;
+        }
+        m_profile.landscape = width > height;
+        m_profile.screenWidth = std::min(width, height);
+        m_profile.screenHeight = std::max(width, height);
+    }
+    applyScreenSize(width, height);
+}
+
+void Device::applyScreenSize(int width, int height)
+{
     m_screen.resize(width, height);
     m_host->screenResized(width, height);
     std::lock_guard lock(m_sinkMutex);

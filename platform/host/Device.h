@@ -194,6 +194,10 @@ public:
     // Portrait <-> landscape: resizes the framebuffer (cleared), then tells
     // the host and the sink the new size.
     void rotate();
+    // The screen takes width x height at the same density (a windowed host's
+    // window was resized), as a rotation does: landscape when wider than tall.
+    // Nothing when that is its size already.
+    void resizeScreen(int width, int height);
 
     // The program restarted the idle timer: the desktop is kept awake (below).
     void resetIdleTimer();
@@ -220,6 +224,8 @@ public:
 
 private:
     Device(std::unique_ptr<Host> host, const Profile& profile);
+    // Caller holds m_rotateMutex: the framebuffer, the host and the sink take the new size.
+    void applyScreenSize(int width, int height);
 
     std::mutex m_rotateMutex;
     mutable std::mutex m_mutex;  // profile and the last idle-timer reset

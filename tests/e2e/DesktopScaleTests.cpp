@@ -30,28 +30,47 @@ constexpr int kWidth = 480, kHeight = 640, kTitleBarHeight = 52;
 constexpr int kLeftSoftKeyX = 120, kSoftKeyY = 614;
 constexpr int kTimeLeft = 170, kTimeTop = 232, kTimeRight = 452, kTimeBottom = 292;
 
-// The headless device's screen at 192 dpi below its title bar, as the program starts.
-std::vector<uint32_t> headlessScreen()
+struct Size {
+    int width, height;
+};
+
+// The headless device's screens at 192 dpi below the title bar: as the program
+// starts, then resized to each of `sizes` in turn.
+std::vector<std::vector<uint32_t>> headlessScreens(const std::vector<Size>& sizes = {})
 {
     setenv("BREWTICK_PROFILE", "vga", 1);
     DeviceDriver driver;
     ProgramRun program(driver);
     program.start();
-    std::vector<uint32_t> pixels;
-    for (int y = kTitleBarHeight; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            pixels.push_back(driver.pixel(x, y));
+    std::vector<std::vector<uint32_t>> screens;
+    for (std::size_t i = 0; i <= sizes.size(); ++i) {
+        Size size{kWidth, kHeight};
+        if (i > 0) {
+            size = sizes[i - 1];
+            driver.device().resizeScreen(size.width, size.height);
+            driver.settle();
         }
+        std::vector<uint32_t> pixels;
+        for (int y = kTitleBarHeight; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                pixels.push_back(driver.pixel(x, y));
+            }
+        }
+        screens.push_back(std::move(pixels));
     }
     program.close();
-    return pixels;
+    return screens;
+}
+std::vector<uint32_t> headlessScreen()
+{
+    return headlessScreens().front();
 }
 
-std::vector<uint32_t> belowTitleBar(const Image& image)
+std::vector<uint32_t> belowTitleBar(const Image& image, Size size = {kWidth, kHeight})
 {
     std::vector<uint32_t> pixels;
-    for (int y = kTitleBarHeight; y < std::min(kHeight, image.height); ++y) {
-        for (int x = 0; x < std::min(kWidth, image.width); ++x) {
+    for (int y = kTitleBarHeight; y < std::min(size.height, image.height); ++y) {
+        for (int x = 0; x < std::min(size.width, image.width); ++x) {
             pixels.push_back(image.at(x, y) & 0xFFFFFF);
         }
     }
@@ -174,6 +193,56 @@ TEST(DesktopScale, OnAnX11DesktopWithAPanelTheWholeWindowFitsAndShowsThe192DpiSc
     EXPECT_EQ(shown, headlessScreen()) << "the window is not the 192-dpi screen (kept as window.png)";
 }
 
+// Maximised, then resized by the window manager: the screen takes each size at
+// 192 dpi and shows what the headless device shows at that size.
+TEST(DesktopScale, AMaximisedAndAResizedX11WindowReLaysOutAsTheDeviceAtThatSize)
+{
+    if (const std::string tool = missingWindowTool({"xwininfo"}); !tool.empty()) {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    WindowSession session(0);
+    ASSERT_FALSE(session.display().empty()) << WindowSession::serverLog();
+    auto brewtick = session.start(BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy"}, {"DBUS_SESSION_BUS_ADDRESS"},
+                                  testDataDir() / "brewtick.out", testDataDir() / "brewtick.err");
+    const std::string window = session.findWindow("Brewtick");
+    ASSERT_FALSE(window.empty()) << readTextFile(testDataDir() / "brewtick.err");
+    const auto clientSize = [&] {
+        const auto info = numbersIn(session.run("xwininfo -id " + window + " | grep -E 'Width|Height'"));
+        return info.size() == 2 ? Size{static_cast<int>(info[0]), static_cast<int>(info[1])} : Size{0, 0};
+    };
+    // Waits for the window to take another size than `before`, and for the screen to follow.
+    const auto resized = [&](Size before) {
+        Size now = clientSize();
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             now.width == before.width && now.height == before.height && std::chrono::steady_clock::now() < deadline;
+             now = clientSize()) {
+            std::this_thread::sleep_for(50ms);
+        }
+        std::this_thread::sleep_for(500ms);
+        return now;
+    };
+    ASSERT_EQ(clientSize().width, kWidth);
+
+    session.run("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz");
+    const Size maximised = resized({kWidth, kHeight});
+    ASSERT_GT(maximised.width, kWidth) << "the window manager could not maximise the window";
+    const auto whenMaximised = session.capture(window);
+    session.run("wmctrl -i -r " + window + " -b remove,maximized_vert,maximized_horz");
+    resized(maximised);
+    session.run("xdotool windowsize --sync " + window + " 600 520");
+    const Size dragged = resized({kWidth, kHeight});
+    ASSERT_EQ(dragged.width, 600);
+    const auto whenDragged = session.capture(window);
+    session.close(window);
+    EXPECT_EQ(brewtick->waitFor(10s), 0) << readTextFile(testDataDir() / "brewtick.err");
+
+    ASSERT_TRUE(whenMaximised && whenDragged);
+    const auto expected = headlessScreens({maximised, dragged});
+    EXPECT_EQ(belowTitleBar(*whenMaximised, maximised), expected[1]) << "maximised " << maximised.width << "x"
+                                                                     << maximised.height;
+    EXPECT_EQ(belowTitleBar(*whenDragged, dragged), expected[2]) << "resized to 600x520";
+}
+
 TEST(DesktopScale, OnAWaylandOutputOfScaleTwoTheBufferIsThe192DpiScreenPixelForPixel)
 {
     if (const std::string tool = missingWaylandTool(); !tool.empty()) {
@@ -192,9 +261,28 @@ TEST(DesktopScale, OnAWaylandOutputOfScaleTwoTheBufferIsThe192DpiScreenPixelForP
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, kWidth);
     const auto shown = belowTitleBar(*image);
+
+    // Tiled: the compositor gives the window the output, and the screen takes it at 192 dpi.
+    session.command("'[app_id=\"brewtick\"] floating disable'");
+    std::optional<WaylandSession::Window> tiled;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(50ms)) {
+        if (const auto all = session.windows("brewtick"); !all.empty() && all[0].width > kWidth / 2) {
+            tiled = all[0];
+            break;
+        }
+    }
+    ASSERT_TRUE(tiled) << "the compositor did not resize the window";
+    std::this_thread::sleep_for(500ms);
+    const auto whenTiled = session.capture(*tiled);
     session.close("brewtick");
     EXPECT_EQ(brewtick->waitFor(10s), 0) << readTextFile(testDataDir() / "brewtick.err");
-    EXPECT_EQ(shown, headlessScreen()) << "the buffer is not the 192-dpi screen (kept as wayland-window.png)";
+    ASSERT_TRUE(whenTiled);
+    const Size size{tiled->width * 2, tiled->height * 2};
+    EXPECT_EQ(whenTiled->width, size.width);
+    const auto expected = headlessScreens({size});
+    EXPECT_EQ(shown, expected[0]) << "the buffer is not the 192-dpi screen";
+    EXPECT_EQ(belowTitleBar(*whenTiled, size), expected[1]) << "tiled " << size.width << "x" << size.height;
 }
 
 }  // namespace

@@ -96,6 +96,31 @@ TEST_F(HostDevice, RotateSwapsTheScreenAndTellsHostAndSink)
     EXPECT_EQ(m_sink.resizes, expected);
 }
 
+TEST_F(HostDevice, AResizedScreenKeepsItsDensityAndTurnsFromThere)
+{
+    Profile profile;
+    profile.dpi = 192;
+    profile.screenWidth = 480;
+    profile.screenHeight = 640;
+    install(profile);
+    Device& device = Device::instance();
+
+    device.resizeScreen(700, 500);
+    device.resizeScreen(700, 500);  // no change: nobody is told
+    EXPECT_TRUE(device.profile().landscape);
+    EXPECT_EQ(device.profile().dpi, 192);
+    EXPECT_EQ(device.screen().width(), 700);
+    EXPECT_EQ(device.screen().height(), 500);
+    device.rotate();
+    EXPECT_EQ(device.screen().width(), 500);
+    EXPECT_EQ(device.screen().height(), 700);
+    device.resizeScreen(500, 500);
+    EXPECT_FALSE(device.profile().landscape) << "a square screen is upright";
+    const std::vector<std::pair<int, int>> expected{{700, 500}, {500, 700}, {500, 500}};
+    EXPECT_EQ(m_host->resizes, expected);
+    EXPECT_EQ(m_sink.resizes, expected);
+}
+
 TEST_F(HostDevice, LandscapeProfileStartsLandscape)
 {
     Profile profile;

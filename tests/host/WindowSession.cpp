@@ -111,7 +111,9 @@ std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std:
                                                    const std::filesystem::path& stderrPath) const
 {
     setEnv.push_back("DISPLAY=" + m_display.name());
-    setEnv.push_back("BREWTICK_SCALE=" + std::to_string(m_scale));
+    if (m_scale > 0) {
+        setEnv.push_back("BREWTICK_SCALE=" + std::to_string(m_scale));
+    }
     setEnv.push_back(tsanOptions());
     unsetEnv.push_back("WAYLAND_DISPLAY");
     return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv, unsetEnv, stdoutPath.string(),

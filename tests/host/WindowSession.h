@@ -40,7 +40,8 @@ public:
     // The other program's window (an xmessage in a corner of the screen).
     const std::string& otherWindow() const { return m_otherWindow; }
 
-    // Starts `path` on the display at the session's scale, with setEnv and unsetEnv
+    // Starts `path` on the display at the session's scale (0: the program's own
+    // choice, the density from the window's size), with setEnv and unsetEnv
     // as ChildProcess takes them; Wayland is unset so the program uses X, and a
     // thread-sanitized program gets the suppressions its libraries need.
     std::unique_ptr<ChildProcess> start(const std::string& path, std::vector<std::string> setEnv,

@@ -79,5 +79,68 @@ TEST_F(ProgramRotation, TurningReLaysTheRightColumnButNotThePicture)
     EXPECT_EQ(picture, screen().inView(screen().picture()));
 }
 
+// A window resized on the desktop: the screen takes a new size at the same
+// density, and the program re-lays out as for a turn.
+TEST_F(ProgramRotation, AResizedScreenReLaysTheRightColumnButNotThePicture)
+{
+    startProgram();
+    const Rect picture = screen().inView(screen().picture());
+    driver().device().resizeScreen(400, 300);
+    driver().settle();
+
+    ASSERT_EQ(400, screen().inView(screen().view()).width);
+    EXPECT_EQ(303, screen().inView(screen().combo()).width);
+    EXPECT_EQ((Rect{85, 58, 301, 20}), screen().inView(screen().bar()));
+    EXPECT_EQ((Rect{85, 90, 301, 30}), screen().inView(screen().labelTime()));
+    EXPECT_EQ(picture, screen().inView(screen().picture()));
+}
+
+// Whatever is up when the size changes goes on working and can be closed, and
+// the main screen under it has the new size.
+TEST_F(ProgramRotation, AResizeWhileAPopupIsUpLosesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<UINT> open;  // keys that bring it up
+        bool tapChooser = false;
+    };
+    const Case cases[] = {
+        {"the menu", {VK_F2}},
+        {"About", {VK_F2, VK_UP, VK_UP, VK_RETURN}},
+        {"the chooser's list", {}, true},
+    };
+    // A popup menu, or a window other than the frame in front.
+    const auto somethingUp = [&] {
+        const HWND popup = FindWindow(u"BtShellPopup", nullptr);
+        return (popup != NULL && IsWindowVisible(popup)) || GetForegroundWindow() != screen().frame();
+    };
+    startProgram();
+    int width = 240;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const UINT key : c.open) {
+            driver().key(key);
+        }
+        if (c.tapChooser) {
+            const Rect combo = ProgramScreen::onScreen(screen().combo());
+            tapAt(POINT{combo.x + combo.width / 2, combo.y + combo.height / 2});
+            ASSERT_TRUE(SendMessage(screen().combo(), CB_GETDROPPEDSTATE, 0, 0)) << "the list did not open";
+        } else {
+            ASSERT_TRUE(somethingUp()) << "nothing came up";
+        }
+        width += 40;
+        driver().device().resizeScreen(width, 300);
+        driver().settle();
+        driver().key(VK_ESCAPE);
+        driver().settle();
+        EXPECT_FALSE(somethingUp()) << "still up after Escape";
+        EXPECT_FALSE(SendMessage(screen().combo(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(width, screen().inView(screen().view()).width);
+        EXPECT_EQ(width - 97, screen().inView(screen().combo()).width);
+    }
+    pressStartStop();
+    EXPECT_FALSE(screen().timeText().empty()) << "Start no longer counts";
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -52,11 +52,16 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, cons
         height = screen.height();
     }
     SDL_Window* window = SDL_CreateWindow("Brewtick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          scale.toDesktop(width), scale.toDesktop(height), SDL_WINDOW_SHOWN);
+                                          scale.toDesktop(width), scale.toDesktop(height),
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         *error = SDL_GetError();
         return nullptr;
     }
+    // The program's layout needs the screen's shorter side both ways: it lays
+    // out portrait and landscape alike, and nothing fits in less.
+    const int smallest = scale.toDesktop(std::min(width, height));
+    SDL_SetWindowMinimumSize(window, smallest, smallest);
     if (icon.width > 0 && icon.height > 0 && icon.argb.size() == static_cast<size_t>(icon.width) * icon.height) {
         // SDL copies the pixels; the surface only lends them.
         std::vector<uint32_t> pixels = icon.argb;
@@ -177,8 +182,29 @@ void DeviceWindow::resizeTo(const Framebuffer& screen)
         width = screen.width();
         height = screen.height();
     }
-    SDL_SetWindowSize(m_window, m_scale.toDesktop(width), m_scale.toDesktop(height));
+    if (screenSizeForWindow() != std::pair{width, height}) {
+        SDL_SetWindowSize(m_window, m_scale.toDesktop(width), m_scale.toDesktop(height));
+    }
     showAll(screen);
+}
+
+std::pair<int, int> DeviceWindow::screenSizeForWindow() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    return {std::max(1, m_scale.toDevice(width)), std::max(1, m_scale.toDevice(height))};
+}
+
+bool DeviceWindow::sizedByDesktop() const
+{
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
+}
+
+void DeviceWindow::toggleFullScreen()
+{
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void DeviceWindow::showAll(const Framebuffer& screen)

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace bt::host::sdl {
 
@@ -39,8 +40,15 @@ public:
 
     // Copies rect of the screen into the window and shows it.
     void show(const Framebuffer& screen, const PixelRect& rect);
-    // Follows a new screen size and shows all of it.
+    // Follows a new screen size (a rotation) and shows all of it; a window
+    // that has that size already (the desktop resized it) is only redrawn.
     void resizeTo(const Framebuffer& screen);
+    // The screen size the window's present size holds, in device pixels.
+    std::pair<int, int> screenSizeForWindow() const;
+    // Whether the desktop decides the window's size now (maximised, full screen).
+    bool sizedByDesktop() const;
+    // Full screen on the window's display, or back (F11).
+    void toggleFullScreen();
     // Shows the whole screen again (after the desktop uncovered the window).
     void showAll(const Framebuffer& screen);
     // Brings the window to the front with the desktop's focus.

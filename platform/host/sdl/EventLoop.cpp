@@ -135,8 +135,16 @@ void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
+        if (X11Watch::loss() == DisplayLoss::Nothing) {
+            m_window.showAll(m_device.screen());
+        }
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (X11Watch::loss() == DisplayLoss::Nothing) {
+            // The desktop resized the window: the screen takes its size at
+            // the same density, as a different screen would.
+            const auto [width, height] = m_window.screenSizeForWindow();
+            m_device.resizeScreen(width, height);
             m_window.showAll(m_device.screen());
         }
         break;
@@ -199,13 +207,19 @@ void EventLoop::pointer(InputKind kind, int windowX, int windowY)
 void EventLoop::handleKey(const SDL_KeyboardEvent& event, InputKind kind)
 {
     const SDL_Keycode code = event.keysym.sym;
-    if (code == SDLK_F9 || code == SDLK_F12) {
-        if (kind == InputKind::KeyDown && event.repeat == 0) {
-            if (code == SDLK_F9) {
+    if (code == SDLK_F9 || code == SDLK_F11 || code == SDLK_F12) {
+        if (kind != InputKind::KeyDown || event.repeat != 0) {
+            return;
+        }
+        if (code == SDLK_F9) {
+            // A maximised or full-screen window's shape is the desktop's: the screen keeps it.
+            if (!m_window.sizedByDesktop()) {
                 m_device.rotate();
-            } else {
-                writeScreenshot();
             }
+        } else if (code == SDLK_F11) {
+            m_window.toggleFullScreen();
+        } else {
+            writeScreenshot();
         }
         return;
     }

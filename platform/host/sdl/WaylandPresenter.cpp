@@ -47,6 +47,30 @@ void onRelease(void* data, wl_buffer*)
 }
 const wl_buffer_listener kBufferListener{onRelease};
 
+// Shared memory of `bytes` for the compositor's buffers. XRGB8888 is every
+// compositor's: the framebuffer's own 0x00RRGGBB words.
+bool makePool(wl_shm* shm, std::size_t bytes, wl_shm_pool** pool, uint32_t** memory)
+{
+    if (bytes > 0x7FFFFFFF) {
+        return false;
+    }
+    const int fd = memfd_create("brewtick-window", MFD_CLOEXEC);
+    void* mapped = MAP_FAILED;
+    if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    if (mapped == MAP_FAILED) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    *memory = static_cast<uint32_t*>(mapped);
+    *pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
+    close(fd);  // the pool holds the compositor's copy of it
+    return true;
+}
+
 PixelRect unite(const PixelRect& a, const PixelRect& b)
 {
     if (a.empty()) {
@@ -104,22 +128,10 @@ std::unique_ptr<WaylandPresenter> WaylandPresenter::open(wl_display* display, wl
     if (setup.bufferPixels == 0 || side > 0x7FFF) {
         return fail("the window does not fit one shared buffer");
     }
-    // XRGB8888 is every compositor's: the framebuffer's own 0x00RRGGBB words.
     setup.bytes = setup.bufferPixels * sizeof(uint32_t) * kBufferCount;
-    const int fd = memfd_create("brewtick-window", MFD_CLOEXEC);
-    void* memory = MAP_FAILED;
-    if (fd >= 0 && ftruncate(fd, static_cast<off_t>(setup.bytes)) == 0) {
-        memory = mmap(nullptr, setup.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    }
-    if (memory == MAP_FAILED) {
-        if (fd >= 0) {
-            close(fd);
-        }
+    if (!makePool(setup.shm, setup.bytes, &setup.pool, &setup.memory)) {
         return fail("no shared memory for the window");
     }
-    setup.memory = static_cast<uint32_t*>(memory);
-    setup.pool = wl_shm_create_pool(setup.shm, fd, static_cast<int32_t>(setup.bytes));
-    close(fd);  // the pool holds the compositor's copy of it
     return std::unique_ptr<WaylandPresenter>(new WaylandPresenter(setup));
 }
 
@@ -150,6 +162,28 @@ void WaylandPresenter::dropBuffers()
         b = Buffer{};
     }
     m_lastSent = nullptr;
+}
+
+bool WaylandPresenter::grow(std::size_t pixels)
+{
+    // With room to spare: a window dragged larger grows it again and again.
+    const std::size_t bufferPixels = std::max(pixels, m_bufferPixels + m_bufferPixels / 2);
+    const std::size_t bytes = bufferPixels * sizeof(uint32_t) * kBufferCount;
+    wl_shm_pool* pool = nullptr;
+    uint32_t* memory = nullptr;
+    if (!makePool(m_shm, bytes, &pool, &memory)) {
+        return false;
+    }
+    // Buffers the compositor still holds keep the old pool's memory alive there.
+    dropBuffers();
+    wl_shm_pool_destroy(m_pool);
+    munmap(m_memory, m_bytes);
+    m_pool = pool;
+    m_memory = memory;
+    m_bytes = bytes;
+    m_bufferPixels = bufferPixels;
+    m_layoutWidth = 0;
+    return true;
 }
 
 void WaylandPresenter::layOut(int width, int height)
@@ -220,7 +254,11 @@ void WaylandPresenter::show(const Framebuffer& screen, const PixelRect& requeste
         const int height = screen.height();
         const PixelRect rect{std::max(requested.left, 0), std::max(requested.top, 0),
                              std::min(requested.right, width), std::min(requested.bottom, height)};
-        if (rect.empty() || static_cast<std::size_t>(width) * height * m_scale * m_scale > m_bufferPixels) {
+        if (rect.empty()) {
+            return;
+        }
+        if (const auto pixels = static_cast<std::size_t>(width) * height * m_scale * m_scale;
+            pixels > m_bufferPixels && !grow(pixels)) {
             return;
         }
         if (width != m_layoutWidth || height != m_layoutHeight) {

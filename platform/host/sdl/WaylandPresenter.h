@@ -55,6 +55,9 @@ private:
     explicit WaylandPresenter(const Setup& setup);
     // Caller holds m_mutex. Buffers for a screen of this size.
     void layOut(int width, int height);
+    // Caller holds m_mutex. A pool for buffers of at least `pixels` each (a
+    // larger window); false, keeping the old one, when none can be made.
+    bool grow(std::size_t pixels);
     void dropBuffers();
     Buffer* freeBuffer();
     // Caller holds both locks: scales rect of the screen into buffer.

@@ -234,6 +234,36 @@ void X11Presenter::dropPixmap()
     }
 }
 
+bool X11Presenter::grow(std::size_t pixels)
+{
+    // With room to spare: a window dragged larger grows it again and again.
+    const std::size_t capacity = std::max(pixels, m_capacity + m_capacity / 2);
+    const std::size_t bytes = capacity * sizeof(uint32_t);
+    const int fd = memfd_create("brewtick-screen", MFD_CLOEXEC);
+    void* memory = MAP_FAILED;
+    if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    if (memory == MAP_FAILED) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    // The server handles requests in order: puts from the old segment are
+    // done before it is let go.
+    xcb_shm_detach(m_connection, m_segment);
+    munmap(m_pixels, m_bytes);
+    m_segment = xcb_generate_id(m_connection);
+    xcb_shm_attach_fd(m_connection, m_segment, fd, 1);
+    m_pixels = static_cast<uint32_t*>(memory);
+    m_bytes = bytes;
+    m_capacity = capacity;
+    m_layoutWidth = 0;  // laid out again, every pixel sent
+    m_complete = false;
+    return true;
+}
+
 void X11Presenter::layOut(int width, int height)
 {
     dropPixmap();
@@ -274,11 +304,14 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested, R
         height = screen.height();
         const PixelRect rect{std::max(requested.left, 0), std::max(requested.top, 0),
                              std::min(requested.right, width), std::min(requested.bottom, height)};
-        if (rect.empty() || static_cast<std::size_t>(width) * height > m_capacity) {
+        if (rect.empty()) {
+            return;
+        }
+        if (const auto pixels = static_cast<std::size_t>(width) * height; pixels > m_capacity && !grow(pixels)) {
             return;
         }
         if (width != m_layoutWidth || height != m_layoutHeight) {
-            // A turn: what the image holds is laid out for the other orientation.
+            // A turn or a new size: what the image holds is laid out for the old one.
             layOut(width, height);
             m_complete = false;
         }

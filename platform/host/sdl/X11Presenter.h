@@ -43,6 +43,9 @@ private:
     PixelRect copy(const Framebuffer& screen, const PixelRect& rect, Copy mode);
     // Caller holds m_mutex. A pixmap (and its picture) of the screen's size.
     void layOut(int width, int height);
+    // Caller holds m_mutex. A shared image of at least `pixels` (a larger
+    // window); false, keeping the old one, when none can be made.
+    bool grow(std::size_t pixels);
     void dropPixmap();
 
     std::mutex m_mutex;  // one present at a time: the shared image and the connection
@@ -52,7 +55,7 @@ private:
     uint32_t m_imageFormat;
     uint32_t m_segment;
     int m_scale;
-    std::size_t m_capacity;  // device pixels, in either orientation
+    std::size_t m_capacity;  // device pixels, in any shape
     uint32_t* m_pixels;      // laid out as the screen: its width is the stride
     std::size_t m_bytes;
     uint32_t m_gc = 0;
