@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsndfile1-dev
   dpkg-dev lintian desktop-file-utils appstream
   xvfb xauth xdotool x11-xkb-utils imagemagick x11-utils openbox wmctrl dbus dbus-x11 python3
-  libwayland-dev wayland-protocols sway grim
+  libwayland-dev wayland-protocols sway grim xwayland x11-xserver-utils
   pulseaudio pulseaudio-utils
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   "$@"

@@ -156,5 +156,70 @@ TEST_F(WaylandWindow, ASecondLaunchLeavesOneWindowAndSaysWhatCameOfIt)
     EXPECT_EQ(other->waitFor(10s), 0) << readTextFile(testDataDir() / "other.err");
 }
 
+// Through XWayland (SDL_VIDEODRIVER=x11 on a Wayland session): at the desktop's
+// resolution, 288 dpi on this 1280x1024 output, the window shows what the
+// headless device shows at that density, counts after a click, and a second
+// launch leaves it the only one.
+TEST(ThroughXwayland, TheWindowShowsTheScreenAtTheDesktopsResolutionCountsAndStaysTheOnlyOne)
+{
+    if (const std::string tool = missingWaylandTool(); !tool.empty()) {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    WaylandSession session(1, WaylandSession::Xwayland::On);
+    ASSERT_FALSE(session.socket().empty()) << session.log();
+    const auto errors = [] { return readTextFile(testDataDir() / "brewtick.err"); };
+    auto brewtick = session.startOnXwayland(BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy"}, testDataDir() / "brewtick.out",
+                                            testDataDir() / "brewtick.err");
+    const auto window = session.findWindow("brewtick");
+    ASSERT_TRUE(window) << errors() << session.log();
+    EXPECT_EQ(window->shell, "xwayland");
+    ASSERT_EQ(window->width, 720);
+    ASSERT_EQ(window->height, 960);
+    std::this_thread::sleep_for(300ms);
+    const auto image = session.capture(*window);
+    ASSERT_TRUE(image);
+    const auto area = [](const Image& i, int left, int top, int right, int bottom) {
+        std::vector<uint32_t> pixels;
+        for (int y = top; y < std::min(bottom, i.height); ++y) {
+            for (int x = left; x < std::min(right, i.width); ++x) {
+                pixels.push_back(i.at(x, y) & 0xFFFFFF);
+            }
+        }
+        return pixels;
+    };
+    // 288 dpi: the title bar 78 high, the time label at (255, 348) 423 x 90, Start at (180, 921).
+    const auto shown = area(*image, 0, 78, 720, 960);
+    const auto idle = area(*image, 255, 348, 678, 438);
+    session.click(*window, 180, 921);
+    auto counting = idle;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         counting == idle && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+        if (const auto now = session.capture(*window)) {
+            counting = area(*now, 255, 348, 678, 438);
+        }
+    }
+    EXPECT_NE(counting, idle) << "the click on Start showed no count\n" << errors();
+
+    auto second = session.startOnXwayland(BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy"}, testDataDir() / "second.out",
+                                          testDataDir() / "second.err");
+    EXPECT_EQ(second->waitFor(10s), 0) << readTextFile(testDataDir() / "second.err");
+    EXPECT_EQ(session.windows("brewtick").size(), 1u) << "the second launch left a window";
+    session.close("brewtick");
+    EXPECT_EQ(brewtick->waitFor(10s), 0) << errors();
+
+    setenv("BREWTICK_DPI", "288", 1);
+    DeviceDriver driver;
+    ProgramRun headless(driver);
+    headless.start();
+    std::vector<uint32_t> expected;
+    for (int y = 78; y < 960; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            expected.push_back(driver.pixel(x, y));
+        }
+    }
+    headless.close();
+    EXPECT_EQ(shown, expected) << "the window is not the 288-dpi screen";
+}
+
 }  // namespace
 }  // namespace bt::test

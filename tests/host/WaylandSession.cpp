@@ -28,7 +28,7 @@ std::string quoted(const std::string& text)
 
 std::string missingWaylandTool()
 {
-    for (const char* tool : {"sway", "swaymsg", "grim", "setpriv", "python3"}) {
+    for (const char* tool : {"sway", "swaymsg", "grim", "setpriv", "python3", "Xwayland", "xhost"}) {
         if (!haveProgram(tool)) {
             return tool;
         }
@@ -36,7 +36,7 @@ std::string missingWaylandTool()
     return {};
 }
 
-WaylandSession::WaylandSession(int outputScale) : m_outputScale(outputScale)
+WaylandSession::WaylandSession(int outputScale, Xwayland xwayland) : m_outputScale(outputScale)
 {
     // Outside the test's data folder, which only its owner may enter.
     char folder[] = "/tmp/brewtick-wayland-XXXXXX";
@@ -57,7 +57,17 @@ WaylandSession::WaylandSession(int outputScale) : m_outputScale(outputScale)
         std::ofstream config(m_runtime / "config");
         config << "output HEADLESS-1 resolution 1280x1024 position 0 0 scale " << outputScale << "\n"
                << "for_window [app_id=\".*\"] floating enable\n"
-               << "xwayland disable\n";
+               << "for_window [class=\".*\"] floating enable\n";
+        if (xwayland == Xwayland::On) {
+            // XWayland lets only the compositor's user in: this one is let in too,
+            // and the display's name is written down once it is.
+            const std::string file = (m_runtime / "display").string();
+            config << "xwayland enable\n"
+                   << "exec sh -c 'xhost +si:localuser:" << (getpwuid(geteuid()) ? getpwuid(geteuid())->pw_name : "root")
+                   << " >/dev/null && echo \"$DISPLAY\" > " << file << ".new && mv " << file << ".new " << file << "'\n";
+        } else {
+            config << "xwayland disable\n";
+        }
     }
     m_compositor = std::make_unique<ChildProcess>(
         command,
@@ -81,6 +91,19 @@ WaylandSession::WaylandSession(int outputScale) : m_outputScale(outputScale)
     if (m_ipc.empty()) {
         m_socket.clear();
         return;
+    }
+    if (xwayland == Xwayland::On) {
+        const auto file = m_runtime / "display";
+        for (const auto until = std::chrono::steady_clock::now() + kWait;
+             !std::filesystem::exists(file) && std::chrono::steady_clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::istringstream text(readTextFile(file));
+        text >> m_xDisplay;
+        if (m_xDisplay.empty()) {
+            m_socket.clear();
+            return;
+        }
     }
     // A desktop has a keyboard: without one no window gets the keyboard focus.
     m_keyboard = std::make_unique<ChildProcess>(std::vector<std::string>{WAYLAND_INPUT_PATH, "keyboard"},
@@ -111,6 +134,17 @@ std::unique_ptr<ChildProcess> WaylandSession::start(const std::string& path, std
     setEnv.push_back("LSAN_OPTIONS=" + std::string(inherited ? inherited : "") + " fast_unwind_on_malloc=0 suppressions=" WAYLAND_LSAN_SUPPRESSIONS);
     return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv,
                                           std::vector<std::string>{"DISPLAY", "SDL_VIDEODRIVER"},
+                                          stdoutPath.string(), stderrPath.string());
+}
+
+std::unique_ptr<ChildProcess> WaylandSession::startOnXwayland(const std::string& path, std::vector<std::string> setEnv,
+                                                              const std::filesystem::path& stdoutPath,
+                                                              const std::filesystem::path& stderrPath) const
+{
+    setEnv.push_back("WAYLAND_DISPLAY=" + m_socket);
+    setEnv.push_back("DISPLAY=" + m_xDisplay);
+    setEnv.push_back("SDL_VIDEODRIVER=x11");
+    return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv, std::vector<std::string>{},
                                           stdoutPath.string(), stderrPath.string());
 }
 
@@ -192,6 +226,7 @@ void WaylandSession::key(int evdevCode) const
 void WaylandSession::close(const std::string& appId) const
 {
     command(quoted("[app_id=\"" + appId + "\"] kill"));
+    command(quoted("[class=\"" + appId + "\"] kill"));
 }
 
 }  // namespace bt::test

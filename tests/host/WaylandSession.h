@@ -23,12 +23,15 @@
 
 namespace bt::test {
 
-// The first of the Wayland desktop's tools (sway, swaymsg, grim, setpriv) not on PATH.
+// The first of the Wayland desktop's tools (sway, swaymsg, grim, setpriv, python3,
+// Xwayland, xhost) not on PATH.
 std::string missingWaylandTool();
 
 class WaylandSession {
 public:
-    explicit WaylandSession(int outputScale = 1);
+    // With Xwayland::On the compositor also serves X clients through XWayland.
+    enum class Xwayland { Off, On };
+    explicit WaylandSession(int outputScale = 1, Xwayland xwayland = Xwayland::Off);
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
@@ -38,10 +41,18 @@ public:
     std::string log() const;
     int outputScale() const { return m_outputScale; }
 
+    // XWayland's display (Xwayland::On; this user may connect); empty when it did not come up.
+    const std::string& xDisplay() const { return m_xDisplay; }
+
     // Starts `path` as a native Wayland client of the session (no DISPLAY).
     std::unique_ptr<ChildProcess> start(const std::string& path, std::vector<std::string> setEnv,
                                         const std::filesystem::path& stdoutPath,
                                         const std::filesystem::path& stderrPath) const;
+    // Starts `path` as an X client through XWayland, as a user does on a Wayland
+    // session with SDL_VIDEODRIVER=x11 (both displays offered).
+    std::unique_ptr<ChildProcess> startOnXwayland(const std::string& path, std::vector<std::string> setEnv,
+                                                  const std::filesystem::path& stdoutPath,
+                                                  const std::filesystem::path& stderrPath) const;
 
     struct Window {
         int x = 0, y = 0, width = 0, height = 0;  // the surface, in the output's logical pixels
@@ -68,6 +79,7 @@ private:
     std::filesystem::path m_runtime;
     std::string m_socket;
     std::string m_ipc;
+    std::string m_xDisplay;
     int m_outputScale;
     std::unique_ptr<ChildProcess> m_compositor;
     std::unique_ptr<ChildProcess> m_keyboard;
