@@ -216,6 +216,27 @@ TEST_P(X11PresenterAtScale, BeforeAWholeScreenAndAfterATurnEveryPixelIsSent)
     EXPECT_TRUE(shows(window, h, w, expected(screen, s))) << "after the turn";
 }
 
+TEST_P(X11PresenterAtScale, AScreenLargerThanAtTheStartIsShownWhole)
+{
+    const int s = GetParam();
+    Framebuffer screen(40, 30);
+    const xcb_window_t window = makeWindow(40 * s, 30 * s);
+    std::string why;
+    auto presenter = X11Presenter::open(window, s, 40, 30, &why);
+    ASSERT_TRUE(presenter) << why;
+    paintPattern(screen);
+    presenter->show(screen, {0, 0, 40, 30}, X11Presenter::Refresh::All);
+
+    // The window maximised: more pixels than the image was made for, twice over.
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{130, 90}}) {
+        screen.resize(w, h);
+        resize(window, w * s, h * s);
+        paintPattern(screen);
+        presenter->show(screen, {0, 0, w, h}, X11Presenter::Refresh::Changed);
+        EXPECT_TRUE(shows(window, w * s, h * s, expected(screen, s))) << w << "x" << h;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, X11PresenterAtScale, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Scale" + std::to_string(info.param); });
 

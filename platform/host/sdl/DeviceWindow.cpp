@@ -92,6 +92,9 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(const Framebuffer& screen, cons
             SDL_SetWindowSize(window, result->m_scale.toDesktop(width), result->m_scale.toDesktop(height));
         }
     }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    result->moved(x, y);
     result->showAll(screen);
     return result;
 }
@@ -223,10 +226,16 @@ void DeviceWindow::showAll(const Framebuffer& screen)
     }
 }
 
+void DeviceWindow::moved(int x, int y)
+{
+    m_x.store(x);
+    m_y.store(y);
+}
+
 SDL_Rect DeviceWindow::deviceToDesktop(const PixelRect& rect) const
 {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(m_window, &x, &y);
+    const int x = m_x.load();
+    const int y = m_y.load();
     const int left = m_scale.toDesktop(rect.left);
     const int top = m_scale.toDesktop(rect.top);
     return {x + left, y + top, m_scale.toDesktop(rect.right) - left, m_scale.toDesktop(rect.bottom) - top};

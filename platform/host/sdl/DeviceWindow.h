@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,8 +31,11 @@ public:
 
     const WindowScale& scale() const { return m_scale; }
     // Where rect of the device's screen is on the desktop, in desktop units:
-    // the one mapping from device to desktop (a screen reader's extents use it). Any thread.
+    // the one mapping from device to desktop (a screen reader's extents use it).
+    // Any thread. (On Wayland the window's place is the compositor's secret: 0, 0.)
     SDL_Rect deviceToDesktop(const PixelRect& rect) const;
+    // The SDL thread's side: the desktop moved the window.
+    void moved(int x, int y);
     uint32_t id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdlWindow() const { return m_window; }
     // Shows rectangles on the thread that drew them; null when only the SDL
@@ -73,6 +77,8 @@ private:
 
     SDL_Window* m_window;
     WindowScale m_scale;
+    std::atomic<int> m_x{0};  // the window's place on the desktop, for other threads
+    std::atomic<int> m_y{0};
     std::unique_ptr<WindowPresenter> m_presenter;
     bool m_toldUndrawable = false;
     WindowActivation m_activation;

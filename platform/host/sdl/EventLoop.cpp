@@ -148,6 +148,9 @@ void EventLoop::handleWindowEvent(const SDL_WindowEvent& event)
             m_window.showAll(m_device.screen());
         }
         break;
+    case SDL_WINDOWEVENT_MOVED:
+        m_window.moved(event.data1, event.data2);
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_host.setDeviceInFront(true);
         m_host.setWindowFocused(true);

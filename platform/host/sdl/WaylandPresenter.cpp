@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace bt::host::sdl {
@@ -259,6 +260,11 @@ void WaylandPresenter::show(const Framebuffer& screen, const PixelRect& requeste
         }
         if (const auto pixels = static_cast<std::size_t>(width) * height * m_scale * m_scale;
             pixels > m_bufferPixels && !grow(pixels)) {
+            if (!m_toldTooLarge) {
+                m_toldTooLarge = true;
+                std::fprintf(stderr, "brewtick: no shared memory for a %dx%d window; it shows its last picture\n",
+                             width * m_scale, height * m_scale);
+            }
             return;
         }
         if (width != m_layoutWidth || height != m_layoutHeight) {
@@ -297,6 +303,8 @@ void WaylandPresenter::show(const Framebuffer& screen, const PixelRect& requeste
     wl_surface_commit(m_surface);
     if (wl_display_flush(m_display) < 0 && errno != EAGAIN) {
         m_failed = true;
+        std::fprintf(stderr, "brewtick: the window cannot be drawn any more: the compositor's connection failed (%s)\n",
+                     std::strerror(errno));
     }
 }
 

@@ -79,6 +79,7 @@ private:
     int m_layoutWidth = 0;
     int m_layoutHeight = 0;
     bool m_failed = false;
+    bool m_toldTooLarge = false;
 };
 
 }  // namespace bt::host::sdl

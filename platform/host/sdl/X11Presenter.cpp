@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -308,6 +309,11 @@ void X11Presenter::show(const Framebuffer& screen, const PixelRect& requested, R
             return;
         }
         if (const auto pixels = static_cast<std::size_t>(width) * height; pixels > m_capacity && !grow(pixels)) {
+            if (!m_toldTooLarge) {
+                m_toldTooLarge = true;
+                std::fprintf(stderr, "brewtick: no shared memory for a %dx%d screen; the window shows its last picture\n",
+                             width, height);
+            }
             return;
         }
         if (width != m_layoutWidth || height != m_layoutHeight) {

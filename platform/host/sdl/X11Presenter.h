@@ -66,6 +66,7 @@ private:
     int m_layoutWidth = 0;
     int m_layoutHeight = 0;
     bool m_complete = false;
+    bool m_toldTooLarge = false;
 };
 
 }  // namespace bt::host::sdl
