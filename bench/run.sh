@@ -245,6 +245,8 @@ windowSpan window_countdown 1 0 "$brewtick" &
 spanJobs+=($!)
 windowSpan floor 0 0 "$bin/sdl_floor" &
 spanJobs+=($!)
+windowSpan tick_floor 0 0 "$bin/tick_floor" &
+spanJobs+=($!)
 # Idle again after a 1-minute tea and its alarm, on the machine's own sound output:
 # whatever the alarm started must have stopped.
 mkdir -p "$work/home-window_after"

@@ -145,6 +145,32 @@ wrow(f"ready shown after the nominal end of a {tea}-minute tea (ms)", ready_ours
      "drawing of the popup it opens when the tea is ready (its tray icon is redrawn as it counts, so its first "
      "drawing after the end need not be the ready state), from the exec of `kteatime -t` (its start-up included)")
 
+# One tick against its floor (tick_floor: the hand-off and one present of the
+# label, nothing else), all threads and per thread.
+def thread_cpu_ms(name, pick):
+    begin = {l.split()[0]: int(l.split()[1]) for l in open(path(f"{name}.threads-before"))}
+    total = 0
+    for line in open(path(f"{name}.threads-after")):
+        tid, ns, _, _, *comm = line.split()
+        if pick(" ".join(comm)):
+            total += int(ns) - begin.get(tid, 0)
+    return total / 1e6
+
+
+tick_us = lambda ms: ms * 1e3 / span
+floor_all = tick_us(span_sample("tick_floor.span")["cpu_ms"])
+ours_all = tick_us(counting["window_countdown"]["cpu_ms"])
+floor_ui = tick_us(thread_cpu_ms("tick_floor", lambda n: n == "floor-ui"))
+ours_ui = tick_us(thread_cpu_ms("window_countdown", lambda n: n == "bt-ui"))
+floor_tick = tick_us(thread_cpu_ms("tick_floor", lambda n: n == "floor-tick"))
+ours_threads = tick_us(thread_cpu_ms("window_countdown", lambda n: n.startswith("bt-thread")))
+wrow("CPU per tick, all threads (µs)", ours_all, floor_all, "tick floor: a hand-off and one present of 141×30 (`tick_floor`)",
+     None, f"{ours_all / floor_all:.2f}× the floor")
+wrow("the user-interface thread's part of a tick (µs)", ours_ui, floor_ui, "the floor's window thread (`floor-ui`)", None,
+     f"{ours_ui / floor_ui:.2f}× its floor")
+wrow("the program's threads' part of a tick (µs)", ours_threads, floor_tick, "the floor's ticking thread (`floor-tick`)",
+     None, f"{ours_threads / floor_tick:.2f}× its floor; the countdown and its keep-awake worker")
+
 # Per thread, in a window while counting, by the names the platform gives its threads.
 roles = {"brewtick": "SDL's event loop (the main thread)", "bt-ui": "the program's user interface",
          "bt-awake": "keeping the desktop awake", "bt-bus": "the session bus", "bt-signals": "the session's signals",
