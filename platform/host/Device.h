@@ -76,7 +76,8 @@ struct DesktopNotification {
     int iconWidth = 0, iconHeight = 0;
     std::vector<uint32_t> iconArgb;  // row-major, premultiplied alpha not assumed
     // Stays on the desktop when the program ends (it tells of something past,
-    // and offers no choices), and expires as the desktop's own notices do.
+    // and offers no choices), expires as the desktop's own notices do, and is
+    // replaced by the next run's, not left beside it.
     bool keepAfterExit = false;
 };
 

@@ -54,6 +54,11 @@ void SessionBus::start()
     ASSERT_FALSE(line.empty()) << "dbus-daemon gave no address";
     m_address = line;
     setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+    // The session's runtime folder too, so nothing reaches the tester's own.
+    const std::string runtime = folder + "/run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 SessionBus::~SessionBus()
@@ -62,6 +67,7 @@ SessionBus::~SessionBus()
         m_daemon->kill();
     }
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace bt::test

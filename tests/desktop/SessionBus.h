@@ -1,5 +1,6 @@
 // SessionBus.h: a private D-Bus session bus for one test, with no services
-// that could be started on demand, made the process's session bus.
+// that could be started on demand, made the process's session bus, and a
+// runtime folder of the test's own as the session's.
 #pragma once
 
 #include "tests/host/ChildProcess.h"
@@ -11,10 +12,11 @@ namespace bt::test {
 
 class SessionBus {
 public:
-    // Starts dbus-daemon and points DBUS_SESSION_BUS_ADDRESS at it; fails the
-    // calling test (address() empty) when it cannot.
+    // Starts dbus-daemon and points DBUS_SESSION_BUS_ADDRESS at it, and
+    // XDG_RUNTIME_DIR at a folder in the test's data folder; fails the calling
+    // test (address() empty) when it cannot.
     SessionBus();
-    ~SessionBus();  // stops the daemon
+    ~SessionBus();  // stops the daemon; both settings are unset
     SessionBus(const SessionBus&) = delete;
     SessionBus& operator=(const SessionBus&) = delete;
 

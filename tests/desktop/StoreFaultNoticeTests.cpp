@@ -46,4 +46,32 @@ TEST(StoreFaultNotice, SaysWhatFailedAndWhyAndOutlastsTheProgram)
     EXPECT_EQ(service.closed, std::vector<uint32_t>{service.notifies[2].id});
 }
 
+// Each run that meets a fault leaves a notice that outlasts it; the next run's
+// replaces it, as long as the service that shows it is the same.
+TEST(StoreFaultNotice, TheNextRunsNoticeReplacesTheOneTheLastRunLeft)
+{
+    SessionBus session;
+    const StoreFault fault{StoreFault::Action::Save, "/data/registry.db", "the file system is read-only"};
+    const auto run = [&](FakeNotificationService& service) {
+        bt::host::sdl::SdlHost host(0);
+        const size_t before = service.notifies.size();
+        host.showStoreFault(fault);
+        EXPECT_TRUE(service.pumpUntil([&] { return service.notifies.size() == before + 1; }));
+        host.shutDown();
+        EXPECT_TRUE(service.closed.empty());  // it stays
+        return service.notifies.back();
+    };
+    {
+        FakeNotificationService service;
+        const auto first = run(service);
+        EXPECT_EQ(first.replacesId, 0u);
+        const auto second = run(service);
+        EXPECT_EQ(second.replacesId, first.id);
+        EXPECT_EQ(run(service).replacesId, second.id);
+    }
+    // A service started anew knows nothing of the old ids.
+    FakeNotificationService restarted;
+    EXPECT_EQ(run(restarted).replacesId, 0u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // calls and the two signals that come back.
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/DesktopThread.h"
+#include "platform/host/sdl/LastingNotice.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -266,7 +267,15 @@ void DesktopBus::sendShow(const DesktopNotification& notification, ActionHandler
         return;
     }
     const auto shown = m_shown.find(notification.key);
-    const uint32_t replaces = shown != m_shown.end() ? shown->second.id : 0;
+    uint32_t replaces = shown != m_shown.end() ? shown->second.id : 0;
+    // A notice that outlasts the run replaces the one an earlier run left, if
+    // the same service still shows it.
+    const std::string service = notification.keepAfterExit ? serviceOwner() : "";
+    if (replaces == 0 && !service.empty()) {
+        if (const auto last = readLastingNotice(); last && last->service == service) {
+            replaces = last->id;
+        }
+    }
     MessageRef message;
     int r = sd_bus_message_new_method_call(m_bus, &message.message, kNotifyName, kNotifyPath, kNotifyName, "Notify");
     if (r >= 0) r = appendNotify(message.message, notification, replaces);
@@ -281,6 +290,22 @@ void DesktopBus::sendShow(const DesktopNotification& notification, ActionHandler
     }
     const std::string defaultId = notification.actions.empty() ? "" : notification.actions.front().id;
     m_shown[notification.key] = Shown{id, defaultId, std::move(onAction), notification.keepAfterExit};
+    if (!service.empty()) {
+        rememberLastingNotice({service, id});
+    }
+}
+
+std::string DesktopBus::serviceOwner()
+{
+    sd_bus_creds* creds = nullptr;
+    const char* name = nullptr;
+    std::string owner;
+    if (sd_bus_get_name_creds(m_bus, kNotifyName, SD_BUS_CREDS_UNIQUE_NAME, &creds) >= 0
+        && sd_bus_creds_get_unique_name(creds, &name) >= 0 && name != nullptr) {
+        owner = name;
+    }
+    sd_bus_creds_unref(creds);
+    return owner;
 }
 
 void DesktopBus::sendClose(uint64_t key)

@@ -63,6 +63,8 @@ private:
     void waitForWork();
     void sendShow(const DesktopNotification& notification, ActionHandler onAction);
     void sendClose(uint64_t key);
+    // The unique bus name of the notification service now; empty when none.
+    std::string serviceOwner();
     void sendInhibit(bool inhibited);
     void closeAll();
     // A call to the service with its reply; nullptr (and the one line, once,
