@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -62,6 +63,8 @@ protected:
     {
         env.push_back("SDL_AUDIODRIVER=dummy");
         startWindow(BREWTICK_PATH, env, {});
+        // The window shows before the program has joined the accessibility bus.
+        ASSERT_TRUE(appears("frame", "Brewtick", 10)) << tree();
     }
 
     bool waitForA11yBus()
@@ -111,6 +114,22 @@ protected:
             std::this_thread::sleep_for(50ms);
         }
         return listener;
+    }
+    // What a listener has written to `file` once it holds every one of `events`, or
+    // after `seconds`: events reach a listener through the registry, behind what a
+    // reader of the tree already sees.
+    static std::string heard(const std::filesystem::path& file, std::initializer_list<std::string> events,
+                             int seconds = 20)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;; std::this_thread::sleep_for(50ms)) {
+            const std::string text = readTextFile(file);
+            const bool all = std::all_of(events.begin(), events.end(),
+                                         [&](const std::string& e) { return text.find(e) != std::string::npos; });
+            if (all || std::chrono::steady_clock::now() >= deadline) {
+                return text;
+            }
+        }
     }
     static bool hasLine(const std::string& text, const std::string& start)
     {

@@ -8,7 +8,7 @@ namespace {
 // A real minute: the one-minute preset counts down to the ready text and the bubble.
 TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     // The bar's first cell: a tap there, as the bar offers no action of its own.
     click(85 + 5, 26 + 58 + 10);
     ASSERT_TRUE(appears("label", "1")) << tree();
@@ -25,10 +25,12 @@ TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
     EXPECT_TRUE(hasLine(t, "push button | 'Open'"));
     EXPECT_TRUE(hasLine(t, "push button | 'Hide'"));
     EXPECT_TRUE(hasLine(t, "frame | 'Brewtick' | showing,enabled")) << "the frame is no longer active";
+    const std::string ready = "accessible-name | label | 'Your tea is ready.'";
+    const std::string bubble = "window:create | notification | 'Brewtick Notification'";
+    const std::string said = heard(events, {ready, bubble});
     listener->kill();
-    const std::string heard = readTextFile(events);
-    EXPECT_NE(std::string::npos, heard.find("accessible-name | label | 'Your tea is ready.'")) << heard;
-    EXPECT_NE(std::string::npos, heard.find("window:create | notification | 'Brewtick Notification'")) << heard;
+    EXPECT_NE(std::string::npos, said.find(ready)) << said;
+    EXPECT_NE(std::string::npos, said.find(bubble)) << said;
     EXPECT_EQ("done\n", act("push button", "Open"));
     EXPECT_TRUE(appears("frame", "Brewtick")) << tree();
     EXPECT_FALSE(hasLine(tree(), "notification")) << "Open takes the bubble away";

@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByAction)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const std::string t = tree();
     SCOPED_TRACE(t);
     EXPECT_TRUE(hasLine(t, "frame | 'Brewtick' | showing,active"));
@@ -41,7 +41,7 @@ TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByActi
 
 TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExits)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ("done\n", act("push button", "Menu"));
     ASSERT_TRUE(appears("menu item", "Presets..."));
     std::string t = tree();
