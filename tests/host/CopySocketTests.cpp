@@ -1,6 +1,8 @@
 // CopySocketTests.cpp: the socket between a later launch and the running copy:
-// what it answers, who it answers, and what a launch hears when nobody does.
+// what it answers, who it answers, and what a launch hears when nobody does;
+// and what a later launch says of each answer of the running copy.
 #include "platform/host/sdl/CopySocket.h"
+#include "platform/host/sdl/SingleCopy.h"
 #include "tests/host/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <fstream>
 
 namespace bt::test {
@@ -90,6 +93,55 @@ TEST(CopySocket, AnotherUsersRequestIsRefused)
     EXPECT_EQ(answered.load(), 0);
     server.reset();
     std::filesystem::remove_all(folder);
+}
+
+using host::sdl::SingleCopy;
+
+// A later launch passes the launcher's token on, and says what the running copy
+// did: whatever the desktop did with the request, never what was hoped.
+TEST(SingleCopyLaunch, PassesTheTokenOnAndSaysWhatCameOfIt)
+{
+    struct Case {
+        SingleCopy::Forward did;
+        std::string token;     // the launcher's
+        std::string received;  // what the running copy gets
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {SingleCopy::Forward::InFront, "seat0_123-abc", "seat0_123-abc", 0, "its window is now in front"},
+        {SingleCopy::Forward::AsksForAttention, "", "", 0, "kept its window behind, and it now asks for attention"},
+        {SingleCopy::Forward::NoWindow, "t", "t", 1, "it has no window to bring forward"},
+        // Not a token: it could not be passed on as one, and a line break would end the request.
+        {SingleCopy::Forward::InFront, "x\nforward evil", "", 0, "now in front"},
+        {SingleCopy::Forward::InFront, "a b", "", 0, "now in front"},
+    };
+    const auto folder = testDataDir() / "device";
+    SingleCopy running(folder);
+    ASSERT_EQ(running.claim(), SingleCopy::Claim::Ours);
+    std::mutex mutex;
+    std::string received = "(nothing)";
+    SingleCopy::Forward answer = SingleCopy::Forward::NoWindow;
+    running.serve([&](const std::string& token) {
+        std::lock_guard lock(mutex);
+        received = token;
+        return answer;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says + " / " + c.token);
+        {
+            std::lock_guard lock(mutex);
+            answer = c.did;
+        }
+        SingleCopy later(folder);
+        ASSERT_EQ(later.claim(), SingleCopy::Claim::HeldByAnother);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(later.bringHolderToFront(c.token), c.exitCode);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(received, c.received);
+    }
 }
 
 }  // namespace
