@@ -193,6 +193,48 @@ TEST(DesktopScale, OnAnX11DesktopWithAPanelTheWholeWindowFitsAndShowsThe192DpiSc
     EXPECT_EQ(shown, headlessScreen()) << "the window is not the 192-dpi screen (kept as window.png)";
 }
 
+// A scale too large for the desktop: the window, frame and all, still fits the
+// work area, at the largest scale that fits, and the program says so.
+TEST(DesktopScale, AWindowScaleTooLargeForTheDesktopStillFitsTheWorkArea)
+{
+    if (const std::string tool = missingWindowTool({"xwininfo"}); !tool.empty()) {
+        GTEST_SKIP() << tool << " is not installed";
+    }
+    WindowSession session(4);  // 960 x 1280 asked for, on 1024 x 768
+    ASSERT_FALSE(session.display().empty()) << WindowSession::serverLog();
+    const auto shot = testDataDir() / "f12.png";
+    auto brewtick = session.start(BREWTICK_PATH, {"SDL_AUDIODRIVER=dummy", "BREWTICK_SCREENSHOT=" + shot.string()},
+                                  {"DBUS_SESSION_BUS_ADDRESS"}, testDataDir() / "brewtick.out",
+                                  testDataDir() / "brewtick.err");
+    const std::string window = session.findWindow("Brewtick");
+    ASSERT_FALSE(window.empty()) << readTextFile(testDataDir() / "brewtick.err");
+    std::this_thread::sleep_for(300ms);
+    const auto info = numbersIn(session.run("xwininfo -id " + window + " | grep -E 'Absolute|Width|Height'"));
+    const auto frame = numbersIn(session.run("xprop -id " + window + " _NET_FRAME_EXTENTS"));
+    ASSERT_EQ(info.size(), 4u);
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_GE(info[0] - frame[0], 0);
+    EXPECT_GE(info[1] - frame[2], 0) << "the title bar is off the screen";
+    EXPECT_LE(info[0] + info[2] + frame[1], 1024);
+    EXPECT_LE(info[1] + info[3] + frame[3], 768) << "the window ends below the screen";
+    // The whole screen, at scale 2.
+    session.run("xdotool key --window " + window + " F12");
+    for (const auto deadline = std::chrono::steady_clock::now() + 5s;
+         !std::filesystem::exists(shot) && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto screenshot = host::readPngFile(shot.string());
+    ASSERT_TRUE(screenshot) << readTextFile(testDataDir() / "brewtick.err");
+    EXPECT_EQ(screenshot->width, 240);
+    EXPECT_EQ(screenshot->height, 320);
+    EXPECT_EQ(info[2], 480);
+    EXPECT_EQ(info[3], 640);
+    session.close(window);
+    EXPECT_EQ(brewtick->waitFor(10s), 0) << readTextFile(testDataDir() / "brewtick.err");
+    EXPECT_NE(readTextFile(testDataDir() / "brewtick.err").find("BREWTICK_SCALE=4 does not fit"), std::string::npos)
+        << readTextFile(testDataDir() / "brewtick.err");
+}
+
 // Maximised, then resized by the window manager: the screen takes each size at
 // 192 dpi and shows what the headless device shows at that size.
 TEST(DesktopScale, AMaximisedAndAResizedX11WindowReLaysOutAsTheDeviceAtThatSize)

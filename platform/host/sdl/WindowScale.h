@@ -8,7 +8,9 @@
 // window is the largest whole multiple of the profile's screen that fits the
 // desktop, and the device's screen and density are that multiple times the
 // output's scale, one device pixel per buffer pixel. An explicit screen,
-// density or scale keeps its meaning: the device as asked, its pixels blown up.
+// density or scale keeps its meaning: the device as asked, its pixels blown
+// up; a scale too large for the work area is lowered to the largest that
+// fits, and a screen too large even at scale 1 is cut to fit.
 #pragma once
 
 #include "platform/host/Device.h"
