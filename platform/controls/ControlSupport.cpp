@@ -3,6 +3,8 @@
 
 #include "platform/host/Device.h"
 
+#include <iterator>
+
 namespace bt::ctl {
 
 int scaled(int v)
@@ -58,6 +60,12 @@ void drawFrame(HDC dc, const RECT& rect)
 
 std::u16string windowText(HWND hwnd)
 {
+    // Most texts fit a small buffer: one WM_GETTEXT instead of two messages.
+    char16_t shortText[64];
+    const int got = GetWindowText(hwnd, shortText, static_cast<int>(std::size(shortText)));
+    if (got < static_cast<int>(std::size(shortText)) - 1) {
+        return std::u16string(shortText, static_cast<size_t>(std::max(0, got)));
+    }
     const int length = GetWindowTextLength(hwnd);
     std::u16string text(static_cast<size_t>(length) + 1, u'\0');
     const int copied = GetWindowText(hwnd, text.data(), length + 1);
