@@ -130,6 +130,13 @@ DISPLAY=$display_startup "$bin/x_watch" startup "$watchRuns" "$bin/empty_window"
 startTray "$display_startup"
 env $(kteatimeEnv startup) DISPLAY=$display_startup \
     "$bin/x_watch" startup "$watchRuns" kteatime >"$work/watch-kteatime.out"
+# Start-up in instructions (deterministic), and the dynamic loader's part of them.
+for program in window_first_frame empty_window; do
+    mkdir -p "$work/home-cg-$program"
+    BREWTICK_DATA_HOME=$work/home-cg-$program DISPLAY=$display_startup valgrind --tool=callgrind \
+        --callgrind-out-file="$work/start-$program.cg" "$bin/$program" >/dev/null 2>&1
+    callgrind_annotate --inclusive=yes "$work/start-$program.cg" >"$work/start-$program.txt" 2>/dev/null
+done
 
 # A program in a window for the span: CPU and switches (all threads and each),
 # its X server's CPU, its memory three seconds in and at its peak.

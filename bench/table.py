@@ -90,6 +90,20 @@ wrow("exec → first full frame (ms)", ms("window"), ms("empty_window"), "empty 
      f"pixel of its icon was drawn (x_watch); the empty window drawn seen from outside: "
      f"{fmt(watch['empty']['drawn_ms_mean'])}")
 
+def start_instructions(program):
+    """All instructions from exec to the first full frame, and the dynamic loader's before main."""
+    text = open(path(f"start-{program}.txt")).read()
+    total = int(re.search(r"^\s*([\d,]+) .*PROGRAM TOTALS", text, re.M).group(1).replace(",", ""))
+    loader = re.search(r"^\s*([\d,]+) .*:_dl_start \[", text, re.M)
+    return total / 1e6, (int(loader.group(1).replace(",", "")) / 1e6 if loader else 0.0)
+
+
+ours_start, ours_loader = start_instructions("window_first_frame")
+empty_start, empty_loader = start_instructions("empty_window")
+wrow("instructions from exec to the first full frame (millions)", ours_start, empty_start, "empty SDL2 window", None,
+     f"{ours_start / empty_start:.2f}× the empty window (callgrind); of them the dynamic loader's before main: "
+     f"{fmt(ours_loader)} M against {fmt(empty_loader)} M")
+
 rss = lambda name: last_number(name) / 1024
 wrow("peak memory 3 s after start (MiB)", rss("window_countdown.rss-start"), rss("empty_window.rss"),
      "empty SDL2 window", rss("kteatime_countdown.rss-start"))
