@@ -60,8 +60,9 @@ memory() {  # label pid
     echo "$1_threads=$(awk '/^Threads/ {print $2}' /proc/"$2"/status)"
     echo "$1_names=$(cat /proc/"$2"/task/*/comm | sort | tr '\n' ' ')"
 }
+# The server's output, whatever the caller chose for others (run.sh: SDL's dummy one).
 DISPLAY=$display BREWTICK_DATA_HOME=$work/home BREWTICK_SCALE=2 PULSE_SERVER=unix:$socket \
-    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$brewtick" >/dev/null 2>"$work/brewtick.err" &
+    SDL_AUDIODRIVER=pulseaudio DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$brewtick" >/dev/null 2>"$work/brewtick.err" &
 pids+=($!)
 pid=$!
 window=$(DISPLAY=$display timeout 20 xdotool search --sync --pid "$pid" 2>/dev/null | head -1)
