@@ -93,6 +93,16 @@ TEST_F(ProgramRotation, AResizedScreenReLaysTheRightColumnButNotThePicture)
     EXPECT_EQ((Rect{85, 58, 301, 20}), screen().inView(screen().bar()));
     EXPECT_EQ((Rect{85, 90, 301, 30}), screen().inView(screen().labelTime()));
     EXPECT_EQ(picture, screen().inView(screen().picture()));
+
+    // A compositor may make the window smaller than it asked for: a screen too
+    // small for anything draws what it can, and the layout comes back with the size.
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{60, 40}, std::pair{240, 320}}) {
+        driver().device().resizeScreen(width, height);
+        driver().settle();
+    }
+    EXPECT_EQ(143, screen().inView(screen().combo()).width);
+    pressStartStop();
+    EXPECT_FALSE(screen().timeText().empty()) << "Start no longer counts";
 }
 
 // Whatever is up when the size changes goes on working and can be closed, and
