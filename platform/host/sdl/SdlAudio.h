@@ -3,7 +3,7 @@
 // Clips go to a thread of its own, so a caller never waits for the sound
 // system (opening a device can take a while). The output hands the clip to
 // the sound server as fast as the server asks for it, and is let go only once
-// the server has asked for the output's whole buffer again after the clip's
+// the server has asked for a few more of the output's buffers after the clip's
 // last sample: a server asks only as it plays, so by then the clip has been
 // played whole, however late the server started. The output, SDL's audio
 // with its threads, and this thread itself are there only while a clip plays:
