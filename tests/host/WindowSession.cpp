@@ -11,8 +11,8 @@ namespace bt::test {
 
 namespace {
 
-// A loaded machine starts the desktop's programs slowly; it is given longer than a
-// command, since a test that never got its desktop tried nothing.
+// A loaded machine starts programs slowly: the desktop's, and the one under test until
+// its window maps, get longer than a command.
 std::chrono::seconds startTimeout(std::chrono::seconds commandTimeout)
 {
     return std::max(commandTimeout, std::chrono::seconds(20));
@@ -62,10 +62,7 @@ WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
     m_other = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xmessage", "-geometry", "-0-0", "another program"},
         std::vector<std::string>{display});
-    int code = 0;
-    const std::string found =
-        runWithin("xdotool search --sync --onlyvisible --name '^xmessage$'", startTimeout(m_commandTimeout), &code);
-    m_otherWindow = code == 0 ? found.substr(0, found.find('\n')) : std::string();
+    m_otherWindow = findWindow("xmessage");
     m_ready = !m_otherWindow.empty();
     if (!m_ready) {
         m_failure = "the other program's window (xmessage) did not appear within " +
@@ -135,7 +132,8 @@ std::string WindowSession::runWithin(const std::string& command, std::chrono::se
 std::string WindowSession::findWindow(const std::string& title) const
 {
     int code = 0;
-    const std::string found = run("xdotool search --sync --onlyvisible --name '^" + title + "$'", &code);
+    const std::string found =
+        runWithin("xdotool search --sync --onlyvisible --name '^" + title + "$'", startTimeout(m_commandTimeout), &code);
     return code == 0 ? found.substr(0, found.find('\n')) : std::string();
 }
 

@@ -51,7 +51,7 @@ public:
     // Runs an X client's command line on the display; its stdout and stderr.
     std::string run(const std::string& command, int* exitCode = nullptr) const;
     // The id of the first window titled exactly `title`, waiting for it to map;
-    // empty when none came within the command timeout.
+    // empty when none came within the command timeout (at least 20 s: a program starts).
     std::string findWindow(const std::string& title) const;
     // Every mapped window titled exactly `title`, now.
     std::vector<std::string> windowsTitled(const std::string& title) const;
