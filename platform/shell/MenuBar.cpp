@@ -142,6 +142,30 @@ void sync(Bar& bar)
     }
 }
 
+// The keys as push buttons, F1 and F2 as their bindings.
+void publishKeys(const Bar& bar, const RECT& client)
+{
+    if (!host::accessibilityActive()) {
+        return;
+    }
+    std::vector<win::AccessiblePart> parts;
+    for (size_t i = 0; i < bar.keys.size(); ++i) {
+        const SoftKey& key = bar.keys[i];
+        win::AccessiblePart part{.role = host::AccessibleRole::PushButton, .name = key.text,
+                                 .rect = softKeyRect(client, static_cast<int>(i)), .action = u"press",
+                                 .keyBinding = i == 0 ? u"F1" : u"F2"};
+        if (key.enabled) {
+            part.states = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
+        }
+        if (key.popup) {
+            part.states |= host::stateBit(host::AccessibleState::HasPopup);
+        }
+        parts.push_back(std::move(part));
+    }
+    win::publishAccessibleParts(bar.hwnd, std::move(parts));
+}
+
+
 LRESULT setButtonInfo(Bar& bar, UINT id, const TBBUTTONINFO* info)
 {
     if (!info || info->cbSize != kButtonInfoSize) {
@@ -156,6 +180,10 @@ LRESULT setButtonInfo(Bar& bar, UINT id, const TBBUTTONINFO* info)
         if (info->dwMask & TBIF_TEXT) {
             key.text = info->pszText ? std::u16string(info->pszText) : std::u16string();
             invalidateKey(bar, i);
+            // A bar covered by a bubble's keys paints nothing, yet its key is relabelled.
+            RECT client;
+            GetClientRect(bar.hwnd, &client);
+            publishKeys(bar, client);
         }
         return TRUE;
     }
@@ -197,29 +225,6 @@ void onPointer(Bar& bar, UINT msg, POINT pt)
     default:
         break;
     }
-}
-
-// The keys as push buttons, F1 and F2 as their bindings.
-void publishKeys(const Bar& bar, const RECT& client)
-{
-    if (!host::accessibilityActive()) {
-        return;
-    }
-    std::vector<win::AccessiblePart> parts;
-    for (size_t i = 0; i < bar.keys.size(); ++i) {
-        const SoftKey& key = bar.keys[i];
-        win::AccessiblePart part{.role = host::AccessibleRole::PushButton, .name = key.text,
-                                 .rect = softKeyRect(client, static_cast<int>(i)), .action = u"press",
-                                 .keyBinding = i == 0 ? u"F1" : u"F2"};
-        if (key.enabled) {
-            part.states = host::stateBit(host::AccessibleState::Enabled) | host::stateBit(host::AccessibleState::Sensitive);
-        }
-        if (key.popup) {
-            part.states |= host::stateBit(host::AccessibleState::HasPopup);
-        }
-        parts.push_back(std::move(part));
-    }
-    win::publishAccessibleParts(bar.hwnd, std::move(parts));
 }
 
 void forget(HWND hwnd)

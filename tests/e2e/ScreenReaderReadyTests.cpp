@@ -5,15 +5,17 @@
 namespace bt::test {
 namespace {
 
-// A real minute: the one-minute preset counts down to the ready text and the bubble.
+// A real minute, chosen on the bar, counts down behind another program to the ready
+// text and the bubble.
 TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     // The bar's first cell: a tap there, as the bar offers no action of its own.
-    click(85 + 5, 26 + 58 + 10);
+    click(85 + 5, 93);
     ASSERT_TRUE(appears("label", "1")) << tree();
     const auto events = testDataDir() / "ready.txt";
-    auto listener = listen(events, 75, {"object:property-change:accessible-name", "window:create"});
+    auto listener =
+        listen(events, 120, {"object:property-change:accessible-name", "window:create", "object:state-changed:showing"});
     EXPECT_EQ("done\n", act("push button", "Start"));
     // Behind another program when the tea is ready: the bubble comes.
     m_display->activate(m_display->otherWindow());
@@ -27,10 +29,13 @@ TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
     EXPECT_TRUE(hasLine(t, "frame | 'Brewtick' | showing,enabled")) << "the frame is no longer active";
     const std::string ready = "accessible-name | label | 'Your tea is ready.'";
     const std::string bubble = "window:create | notification | 'Brewtick Notification'";
-    const std::string said = heard(events, {ready, bubble});
+    // What a screen reader announces a notification by.
+    const std::string showing = "object:state-changed:showing | notification | 'Brewtick Notification' | 1";
+    const std::string said = heard(events, {ready, bubble, showing});
     listener->kill();
     EXPECT_NE(std::string::npos, said.find(ready)) << said;
     EXPECT_NE(std::string::npos, said.find(bubble)) << said;
+    EXPECT_NE(std::string::npos, said.find(showing)) << said;
     EXPECT_EQ("done\n", act("push button", "Open"));
     EXPECT_TRUE(appears("frame", "Brewtick")) << tree();
     EXPECT_FALSE(hasLine(tree(), "notification")) << "Open takes the bubble away";

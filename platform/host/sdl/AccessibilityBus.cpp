@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,12 @@ bool covers(const std::string& listener, const std::string& event)
         e = eEnd + 1;
     }
     return true;
+}
+
+// Text offsets and lengths count characters, not bytes.
+int characterCount(const std::string& utf8)
+{
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 bool isWindow(AccessibleRole role)
@@ -490,6 +497,8 @@ void AccessibilityBus::announceChanges(const AccessibleSnapshot& before)
             }
             if (isWindow(n.role) || n.role == AccessibleRole::Notification || n.role == AccessibleRole::PopupMenu) {
                 emit(index, kWindow, "Create", "window:create", "", 0, 0, 's', n.name.c_str());
+                // What readers announce a notification or a menu by.
+                emit(index, kObject, "StateChanged", "object:state-changed:showing", "showing", 1, 0, 'i', nullptr);
             }
             continue;
         }
@@ -499,10 +508,10 @@ void AccessibilityBus::announceChanges(const AccessibleSnapshot& before)
                  's', n.name.c_str());
         }
         if (n.hasText && o.text != n.text) {
-            emit(index, kObject, "TextChanged", "object:text-changed:delete", "delete", 0,
-                 static_cast<int>(o.text.size()), 's', o.text.c_str());
-            emit(index, kObject, "TextChanged", "object:text-changed:insert", "insert", 0,
-                 static_cast<int>(n.text.size()), 's', n.text.c_str());
+            emit(index, kObject, "TextChanged", "object:text-changed:delete", "delete", 0, characterCount(o.text), 's',
+                 o.text.c_str());
+            emit(index, kObject, "TextChanged", "object:text-changed:insert", "insert", 0, characterCount(n.text), 's',
+                 n.text.c_str());
         }
         const AccessibleStates changed = o.states ^ n.states;
         for (uint32_t bit = 0; bit < 64; ++bit) {
