@@ -2,7 +2,8 @@
 # run.sh: builds the bench programs (RelWithDebInfo) and measures Brewtick with public
 # tools, each figure next to its reference and next to the best peer timer, KTeaTime
 # (Debian's kteatime, in a system tray on the same kind of private Xvfb display), from
-# the same run, printed as one table.
+# the same run, printed as one table. The counting window is also measured as a native
+# Wayland window, on a headless sway beside it.
 #
 #   bench/run.sh            full run: 60-second spans, 4-minute teas (about 10 minutes)
 #   bench/run.sh --quick    10-second spans scaled to a minute, 1-minute teas
@@ -28,7 +29,7 @@ else
 fi
 
 "$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3 kteatime libxcb-damage0-dev libxcb-xtest0-dev
-for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3 kteatime; do
+for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3 kteatime sway swaymsg setpriv; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 1; }
 done
 
@@ -183,6 +184,63 @@ windowSpan() {  # name countdown(0 none, 1 tap Start, 2 tap and wait out a 1-min
     kill "${!xvfb}"
 }
 
+# The counting window as a native Wayland client, on a headless sway of its own
+# (as nobody when run as root: wlroots refuses root): CPU and switches, the
+# compositor's CPU, memory three seconds in and at its peak.
+waylandSpan() {  # name
+    # Its runtime folder outside $work, which only this user may enter.
+    local name=$1 run as=() socket="" ipc="" compositor pid
+    run=$(mktemp -d /tmp/brewtick-bench-wayland-XXXXXX)
+    printf 'output HEADLESS-1 resolution 1024x768\nfor_window [app_id=".*"] floating enable\nxwayland disable\n' \
+        >"$run/config"
+    if ((EUID == 0)); then
+        chown nobody: "$run"
+        as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    fi
+    env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway --config "$run/config" >/dev/null 2>"$work/$name.sway.log" &
+    compositor=$!
+    pids+=("$compositor")
+    for _ in $(seq 100); do
+        socket=$(find "$run" -maxdepth 1 -type s -name 'wayland-*' | head -1)
+        ipc=$(find "$run" -maxdepth 1 -type s -name 'sway-ipc.*' | head -1)
+        [[ -n $socket && -n $ipc ]] && break
+        sleep 0.1
+    done
+    mkdir -p "$work/home-$name"
+    BREWTICK_DATA_HOME=$work/home-$name WAYLAND_DISPLAY=$socket \
+        /usr/bin/time -f %M -o "$work/$name.rss" env -u DISPLAY "$brewtick" >/dev/null 2>"$work/$name.err" &
+    local timePid=$!
+    pid=$(childOf "$timePid")
+    sleep 3
+    awk '/^VmHWM/ {print $2}' /proc/"$pid"/status >"$work/$name.rss-start"
+    local place
+    place=$(SWAYSOCK=$ipc swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("app_id") == "brewtick":
+        print(n["rect"]["x"] + n["window_rect"]["x"], n["rect"]["y"] + n["window_rect"]["y"])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))')
+    WAYLAND_DISPLAY=$socket "$bin/../tests/host/wayland_input" click $((${place% *} + ${startKey%,*})) \
+        $((${place#* } + ${startKey#*,}))
+    sleep 0.5
+    local before after cBefore cAfter
+    before=$(sample "$pid")
+    read -r cBefore _ <"/proc/$compositor/schedstat"
+    sleep "$span"
+    after=$(sample "$pid")
+    read -r cAfter _ <"/proc/$compositor/schedstat"
+    echo "$before $after" >"$work/$name.span"
+    echo "$cBefore $cAfter" >"$work/$name.xspan"
+    kill -TERM "$pid"
+    wait "$timePid" || true
+    kill "$compositor"
+    wait "$compositor" || true
+    rm -rf "$run"
+}
+
 # Memory (all resident, and anonymous) after one Presets open/close, after ten
 # more and after a further $presetsMore (keys: Menu, Presets..., then Escape).
 # The menu opens with its first item, "Presets...", selected: Return takes it.
@@ -249,6 +307,8 @@ done
 windowSpan window_idle 0 0 "$brewtick" &
 spanJobs+=($!)
 windowSpan window_countdown 1 0 "$brewtick" &
+spanJobs+=($!)
+waylandSpan window_wayland &
 spanJobs+=($!)
 windowSpan floor 0 0 "$bin/sdl_floor" &
 spanJobs+=($!)

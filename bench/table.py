@@ -142,6 +142,15 @@ wrow("wake-ups per second while counting", wake(counting["window_countdown"], 1)
      "voluntary + involuntary; involuntary (preempted): "
      f"{fmt(counting['window_countdown']['involuntary'] / span, 2)} / {fmt(counting['floor']['involuntary'] / span, 2)}"
      f" / {fmt(counting['kteatime_countdown']['involuntary'] / span, 2)}", digits=2)
+wayland = span_sample("window_wayland.span")
+wrow("native Wayland window: CPU per minute of counting (ms)", cpu(wayland), cpu(counting["window_countdown"]),
+     "the X11 window", None, f"headless sway (pixman): {fmt(x_cpu_ms('window_wayland.xspan'))} ms of compositor CPU, "
+     f"against {fmt(x_cpu_ms('window_countdown.xspan'))} ms of the X server's")
+wrow("native Wayland window: wake-ups per second while counting", wake(wayland, 1), wake(counting["window_countdown"], 1),
+     "the X11 window", None, digits=2)
+wrow("native Wayland window: peak memory after a minute of counting (MiB)", rss("window_wayland.rss"),
+     rss("window_countdown.rss"), "the X11 window", None,
+     "SDL 2.26 loads EGL (Mesa, LLVM) for every Wayland window, drawn or not: mostly shared pages")
 wrow("CPU per minute idle (ms)", cpu(idle["window_idle"]), floor_cpu, f"`sleep {span}`", cpu(idle["kteatime_idle"]),
      digits=2)
 wrow("wake-ups per minute idle", wake(idle["window_idle"], 60), floor_wake, f"`sleep {span}`",
