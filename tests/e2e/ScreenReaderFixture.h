@@ -96,6 +96,11 @@ protected:
     {
         return runCommand(env() + "do Brewtick '" + role + "' '" + name + "' 2>&1");
     }
+    // The reader's object under a desktop point: "role | 'name'".
+    std::string at(int x, int y)
+    {
+        return runCommand(env() + "at Brewtick " + std::to_string(x) + " " + std::to_string(y) + " 2>&1");
+    }
     bool appears(const std::string& role, const std::string& name, int seconds = 5)
     {
         return runCommand(env(seconds + 20) + "wait Brewtick '" + role + "' '" + name + "' " + std::to_string(seconds) + " 2>&1") ==

@@ -23,6 +23,9 @@ TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByActi
     start << "push button | 'Start' | showing,enabled | " << x << "," << y + 294 * kScale << "," << 120 * kScale << ","
           << 26 * kScale << " | press[F1]";
     EXPECT_TRUE(hasLine(t, start.str())) << start.str();
+    // What is under a point of the desktop, down to the thing drawn there.
+    EXPECT_EQ("push button | 'Menu'\n", at(x + 180 * kScale, y + 307 * kScale));
+    EXPECT_EQ("label | 'Minutes'\n", at(x + 100 * kScale, y + (26 + 40) * kScale));
 
     const auto events = testDataDir() / "events.txt";
     auto listener = listen(events, 4, {"object:text-changed:insert", "object:property-change:accessible-name"});

@@ -7,6 +7,8 @@
 #                                 object with that role and name; prints the result
 #   events SECONDS EVENT...       prints the events of those kinds for a while
 #   wait APP ROLE NAME SECONDS    waits until such a showing object exists
+#   at APP X Y                    the role and name of the object under a desktop point,
+#                                 asked of the application's first frame
 import sys
 import time
 
@@ -109,6 +111,15 @@ def main(argv):
             print("done" if obj.queryAction().doAction(0) else "refused")
         else:
             print("found")
+        return 0
+    if command == "at":
+        app = find_app(argv[2])
+        frame = app.getChildAtIndex(0) if app is not None and app.childCount > 0 else None
+        if frame is None:
+            print("no frame")
+            return 1
+        found = frame.queryComponent().getAccessibleAtPoint(int(argv[3]), int(argv[4]), pyatspi.DESKTOP_COORDS)
+        print("%s | %r" % (found.getRoleName(), found.name) if found is not None else "nothing")
         return 0
     if command == "events":
         seconds = float(argv[2])
