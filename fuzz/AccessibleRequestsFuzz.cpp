@@ -169,6 +169,7 @@ const char* const kInterfaces[] = {
     "org.a11y.atspi.Accessible", "org.a11y.atspi.Component", "org.a11y.atspi.Action",
     "org.a11y.atspi.Text",       "org.a11y.atspi.Table",     "org.a11y.atspi.Application",
     "org.a11y.atspi.Cache",      "org.freedesktop.DBus.Properties", "org.freedesktop.DBus.Introspectable",
+    "org.a11y.atspi.Selection",
     "org.a11y.atspi.Nothing",
 };
 const char* const kMembers[] = {
@@ -180,7 +181,8 @@ const char* const kMembers[] = {
     "GetDefaultAttributes", "GetAttributeRun", "GetAttributeValue", "GetNSelections", "GetSelection",
     "GetCharacterExtents", "GetRangeExtents", "GetOffsetAtPoint", "SetCaretOffset", "GetAccessibleAt",
     "GetIndexAt", "GetRowAtIndex", "GetColumnAtIndex", "GetColumnHeader", "GetSelectedRows", "IsRowSelected",
-    "GetLocale", "GetItems", "Get", "GetAll", "Set", "Introspect", "Nothing",
+    "GetLocale", "GetItems", "Get", "GetAll", "Set", "Introspect", "Nothing", "GetSelectedChild", "SelectChild",
+    "IsChildSelected", "DeselectChild", "SelectAll",
 };
 const char* const kSignatures[] = {"", "i", "ii", "iu", "iiu", "u", "s", "ss", "is", "ib", "iiiiu", "uii", "ssv", "iiii", "b"};
 const char* const kNames[] = {"org.a11y.atspi.Accessible", "org.a11y.atspi.Application", "org.a11y.atspi.Text",

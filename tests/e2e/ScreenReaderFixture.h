@@ -96,6 +96,11 @@ protected:
     {
         return runCommand(env() + "do Brewtick '" + role + "' '" + name + "' 2>&1");
     }
+    // The names of what a showing object's Selection holds, comma-separated.
+    std::string selected(const std::string& role, const std::string& name)
+    {
+        return runCommand(env() + "selected Brewtick '" + role + "' '" + name + "' 2>&1");
+    }
     // The reader's object under a desktop point: "role | 'name'".
     std::string at(int x, int y)
     {

@@ -62,6 +62,7 @@ TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExi
 
     // Delete asks first: an alert whose No keeps the preset.
     EXPECT_EQ("done\n", act("table row", "Black"));
+    EXPECT_EQ("Black\n", selected("table", "")) << "the row's action selects it";
     EXPECT_EQ("done\n", act("push button", "Menu"));
     EXPECT_EQ("done\n", act("menu item", "Delete"));
     ASSERT_TRUE(appears("push button", "No"));

@@ -7,6 +7,7 @@
 #                                 object with that role and name; prints the result
 #   events SECONDS EVENT...       prints the events of those kinds for a while
 #   wait APP ROLE NAME SECONDS    waits until such a showing object exists
+#   selected APP ROLE NAME        the names of the selected children (Selection interface)
 #   at APP X Y                    the role and name of the object under a desktop point,
 #                                 asked of the application's first frame
 import sys
@@ -111,6 +112,15 @@ def main(argv):
             print("done" if obj.queryAction().doAction(0) else "refused")
         else:
             print("found")
+        return 0
+    if command == "selected":
+        app = find_app(argv[2])
+        obj = find(app, argv[3], argv[4]) if app is not None else None
+        if obj is None:
+            print("no showing %s %r" % (argv[3], argv[4]))
+            return 1
+        selection = obj.querySelection()
+        print(",".join(selection.getSelectedChild(i).name for i in range(selection.nSelectedChildren)))
         return 0
     if command == "at":
         app = find_app(argv[2])

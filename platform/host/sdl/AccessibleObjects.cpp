@@ -1,5 +1,5 @@
 // AccessibleObjects.cpp: the AT-SPI2 interfaces of the tree's objects as
-// sd-bus vtables: Accessible, Component, Action, Text, Table, Application and
+// sd-bus vtables: Accessible, Component, Action, Text, Table, Selection, Application and
 // the Cache a client asks for first. sd-bus checks each request's signature
 // against the vtable and answers a mismatch, an unknown path or interface with
 // a D-Bus error; the handlers check indices and offsets themselves.
@@ -21,6 +21,7 @@ constexpr const char* kComponent = "org.a11y.atspi.Component";
 constexpr const char* kAction = "org.a11y.atspi.Action";
 constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kTable = "org.a11y.atspi.Table";
+constexpr const char* kSelection = "org.a11y.atspi.Selection";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
 
 struct MessageRef {
@@ -51,6 +52,9 @@ bool hasInterface(const AccessibleNode& n, int index, const char* interface)
     }
     if (std::strcmp(interface, kText) == 0) {
         return n.hasText;
+    }
+    if (std::strcmp(interface, kSelection) == 0) {
+        return n.role == AccessibleRole::Table || n.role == AccessibleRole::List || n.role == AccessibleRole::PopupMenu;
     }
     if (std::strcmp(interface, kTable) == 0) {
         return n.role == AccessibleRole::Table;
@@ -237,7 +241,7 @@ int getInterfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
     const AccessibleNode& n = nodeOf(userdata);
     return replyWith(m, [&](sd_bus_message* reply) {
         int r = sd_bus_message_open_container(reply, 'a', "s");
-        for (const char* interface : {kAccessible, kApplication, kComponent, kAction, kText, kTable}) {
+        for (const char* interface : {kAccessible, kApplication, kComponent, kAction, kText, kTable, kSelection}) {
             if (r >= 0 && hasInterface(n, o.index, interface)) r = sd_bus_message_append(reply, "s", interface);
         }
         if (r >= 0) r = sd_bus_message_close_container(reply);
@@ -743,6 +747,90 @@ const sd_bus_vtable kTableTable[] = {
     SD_BUS_VTABLE_END,
 };
 
+// --- Selection: of a table's rows, a list's items, a menu's items ---
+
+std::vector<int> selectedChildren(void* userdata)
+{
+    std::vector<int> selected;
+    for (const int child : nodeOf(userdata).children) {
+        if (self(userdata).bus->node(child).states & stateBit(AccessibleState::Selected)) {
+            selected.push_back(child);
+        }
+    }
+    return selected;
+}
+
+int getNSelectedChildren(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
+                         sd_bus_error*)
+{
+    return sd_bus_message_append(reply, "i", static_cast<int32_t>(selectedChildren(userdata).size()));
+}
+
+int getSelectedChild(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    const std::vector<int> selected = selectedChildren(userdata);
+    if (at < 0 || at >= static_cast<int32_t>(selected.size())) {
+        return invalidIndex(error);
+    }
+    const int child = selected[static_cast<size_t>(at)];
+    return replyWith(m, [&](sd_bus_message* reply) { return self(userdata).bus->appendReference(reply, child); });
+}
+
+int isChildSelected(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    const auto& children = nodeOf(userdata).children;
+    if (at < 0 || at >= static_cast<int32_t>(children.size())) {
+        return invalidIndex(error);
+    }
+    const AccessibleNode& child = self(userdata).bus->node(children[static_cast<size_t>(at)]);
+    return sd_bus_reply_method_return(m, "b", (child.states & stateBit(AccessibleState::Selected)) != 0);
+}
+
+// Selecting is the child's tap (a row, a list item, a menu item); the device
+// selects one thing at a time, so nothing is deselected on its own.
+int selectChild(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    const auto& children = nodeOf(userdata).children;
+    if (at < 0 || at >= static_cast<int32_t>(children.size())) {
+        return invalidIndex(error);
+    }
+    return sd_bus_reply_method_return(m, "b", self(userdata).bus->tap(children[static_cast<size_t>(at)]));
+}
+
+int refuseIndex(sd_bus_message* m, void*, sd_bus_error*)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    return sd_bus_reply_method_return(m, "b", false);
+}
+
+const sd_bus_vtable kSelectionTable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("NSelectedChildren", "i", getNSelectedChildren, 0, 0),
+    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", getSelectedChild, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SelectChild", "i", "b", selectChild, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", refuseIndex, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("IsChildSelected", "i", "b", isChildSelected, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SelectAll", "", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClearSelection", "", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("DeselectChild", "i", "b", refuseIndex, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END,
+};
+
 // --- Application and Cache ---
 
 int32_t g_applicationId = 0;  // the registry's number for us (bus thread only)
@@ -815,6 +903,7 @@ void registerAccessibleObjects(sd_bus* bus, AccessibilityBus* owner)
     const std::pair<const char*, const sd_bus_vtable*> tables[] = {
         {kAccessible, kAccessibleTable}, {kComponent, kComponentTable}, {kAction, kActionTable},
         {kText, kTextTable},             {kTable, kTableTable},         {kApplication, kApplicationTable},
+        {kSelection, kSelectionTable},
     };
     for (const auto& [interface, table] : tables) {
         sd_bus_add_fallback_vtable(bus, nullptr, kPrefix, interface, table, findObject, owner);
