@@ -69,6 +69,33 @@ std::string idOf(const Window& w)
 
 host::PixelRect pixelRect(const RECT& r) { return win::toPixelRect(r); }
 
+const Window* topLevelOf(const Window& w)
+{
+    const Window* top = &w;
+    while (top->parent) {
+        top = top->parent;
+    }
+    return top;
+}
+
+// Whether the middle of r (screen pixels) shows w's own top-level window rather
+// than one over it: a thing covered by a dialog, a bubble or its keys is not
+// showing, and its action (a tap there) would reach what covers it.
+bool uncovered(win::WindowSystem& ws, const Window& w, const RECT& r)
+{
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    for (const Window* top : ws.topLevels()) {
+        if (!(top->style & WS_VISIBLE) || top->destroying) {
+            continue;
+        }
+        const RECT t = win::windowRectOnScreen(*top);
+        if (middle.x >= t.left && middle.x < t.right && middle.y >= t.top && middle.y < t.bottom) {
+            return top == topLevelOf(w);
+        }
+    }
+    return false;
+}
+
 class Builder {
 public:
     explicit Builder(win::WindowSystem& ws) : m_ws(ws) {}
@@ -109,8 +136,10 @@ private:
     AccessibleNode windowNode(const Window& w, AccessibleRole role)
     {
         AccessibleNode node{.id = idOf(w), .role = role, .name = text::utf8FromUtf16(w.text)};
-        node.extents = pixelRect(win::windowRectOnScreen(w));
-        node.states = kShown;
+        const RECT r = win::windowRectOnScreen(w);
+        node.extents = pixelRect(r);
+        node.states = stateBit(AccessibleState::Visible) |
+                      (uncovered(m_ws, w, r) ? stateBit(AccessibleState::Showing) : 0);
         if (!(w.style & WS_DISABLED)) {
             node.states |= kUsable;
         }
@@ -269,10 +298,7 @@ private:
         // The drop-down belongs to the combo box's window and spans the field's width.
         const Window* dropped = nullptr;
         const RECT field = win::windowRectOnScreen(w);
-        const Window* frame = &w;
-        while (frame->parent) {
-            frame = frame->parent;
-        }
+        const Window* frame = topLevelOf(w);
         for (const Window* top : m_ws.topLevels()) {
             if (kindOf(*top) != Kind::ComboList || !win::visibleChain(*top) || top->owner != frame) {
                 continue;
@@ -325,11 +351,11 @@ private:
             RECT r = part.rect;
             const bool inside = r.left < client.right && r.right > client.left && r.top < client.bottom &&
                                 r.bottom > client.top;
-            node.states = part.states | (shown ? *shown : inside ? kShown : 0);
             r.left += origin.x;
             r.right += origin.x;
             r.top += origin.y;
             r.bottom += origin.y;
+            node.states = part.states | (shown ? *shown : inside && uncovered(m_ws, w, r) ? kShown : 0);
             node.extents = pixelRect(r);
             if (!part.action.empty()) {
                 node.action = text::utf8FromUtf16(part.action);

@@ -249,6 +249,44 @@ TEST_F(AccessibleTree, ThePresetsDialogHoldsATableOfHeadersRowsAndCellsWithTheSe
     EXPECT_GE(find(tree(), AccessibleRole::TableRow, "Oolong"), 0) << "No keeps the preset";
 }
 
+// Ready behind another program: the bubble is a notification over the frame, its keys
+// cover the frame's, which no longer show (their tap would reach the bubble's), and
+// its Open does what a tap on it does.
+TEST_F(AccessibleTree, TheReadyBubbleIsANotificationWhoseKeysCoverTheFrames)
+{
+    seedPresets({{u"Green", 1}});
+    startProgram();
+    pressStartStop();
+    driver().bringOtherProgramToFront();
+    driver().advance(61000);
+    AccessibleSnapshot t = tree();
+    SCOPED_TRACE(outline(t));
+    const int bubble = find(t, AccessibleRole::Notification);
+    ASSERT_GE(bubble, 0);
+    EXPECT_EQ(0, t.nodes[static_cast<size_t>(bubble)].parent);
+    const auto& parts = t.nodes[static_cast<size_t>(bubble)].children;
+    EXPECT_EQ((std::vector<std::string>{"Brewtick Notification", "Your tea is ready."}),
+              namesOf(t, parts, AccessibleRole::Label));
+    EXPECT_EQ((std::vector<std::string>{"Open", "Hide"}), namesOf(t, parts, AccessibleRole::PushButton));
+    EXPECT_EQ("Brewtick Notification", t.nodes[static_cast<size_t>(bubble)].name);
+    EXPECT_GE(find(t, AccessibleRole::Label, "Your tea is ready."), 0);
+
+    const int frame = find(t, AccessibleRole::Frame);
+    for (const int child : t.nodes[static_cast<size_t>(frame)].children) {
+        const AccessibleNode& n = t.nodes[static_cast<size_t>(child)];
+        if (n.role == AccessibleRole::PushButton) {
+            EXPECT_FALSE(has(n, AccessibleState::Showing)) << n.name << " lies under the bubble's keys";
+        }
+    }
+    const AccessibleNode& open = t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Open", bubble))];
+    EXPECT_TRUE(has(open, AccessibleState::Showing));
+    act(open);
+    driver().bringDeviceToFront();
+    t = tree();
+    EXPECT_LT(find(t, AccessibleRole::Notification), 0) << outline(t);
+    EXPECT_TRUE(has(t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Start"))], AccessibleState::Showing));
+}
+
 TEST_F(AccessibleTree, NothingIsPublishedWhileNobodyReads)
 {
     startProgram();

@@ -437,7 +437,9 @@ int AccessibilityBus::nodeAt(int within, int x, int y, uint32_t coordType) const
 bool AccessibilityBus::tap(int index)
 {
     const AccessibleNode& n = node(index);
-    if (n.action.empty() || !(n.states & stateBit(AccessibleState::Sensitive))) {
+    // A tap on what does not show would land on what covers it.
+    constexpr auto kUsable = stateBit(AccessibleState::Sensitive) | stateBit(AccessibleState::Showing);
+    if (n.action.empty() || (n.states & kUsable) != kUsable) {
         return false;
     }
     InputEvent down{InputKind::PointerDown};
