@@ -61,12 +61,18 @@ WindowSession::WindowSession(int scale, std::chrono::seconds commandTimeout)
     // In the bottom right corner, clear of a window centred on the screen.
     m_other = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xmessage", "-geometry", "-0-0", "another program"},
-        std::vector<std::string>{display});
+        std::vector<std::string>{display}, std::vector<std::string>{}, "",
+        (testDataDir() / "xmessage.log").string());
     m_otherWindow = findWindow("xmessage");
     m_ready = !m_otherWindow.empty();
     if (!m_ready) {
+        const std::optional<int> other = m_other->waitFor(std::chrono::milliseconds(0));
+        const std::optional<int> manager = m_windowManager->waitFor(std::chrono::milliseconds(0));
         m_failure = "the other program's window (xmessage) did not appear within " +
-                    std::to_string(startTimeout(m_commandTimeout).count()) + " s";
+                    std::to_string(startTimeout(m_commandTimeout).count()) + " s (xmessage " +
+                    (other ? "ended with status " + std::to_string(*other) : "still runs") + ", openbox " +
+                    (manager ? "ended with status " + std::to_string(*manager) : "still runs") +
+                    "); the screen's windows:\n" + run("xwininfo -root -tree");
     }
 }
 
@@ -78,7 +84,8 @@ WindowSession::~WindowSession()
 
 std::string WindowSession::serverLog()
 {
-    return readTextFile(testDataDir() / "xvfb.log") + readTextFile(testDataDir() / "openbox.log");
+    return readTextFile(testDataDir() / "xvfb.log") + readTextFile(testDataDir() / "openbox.log") +
+           readTextFile(testDataDir() / "xmessage.log");
 }
 
 bool WindowSession::waitForWindowManager()
