@@ -124,6 +124,29 @@ TEST(DesktopNotifications, AChoiceOrAClickOnItComesBackAndRemovalClosesIt)
     EXPECT_EQ(service.closed, (std::vector<uint32_t>{id, service.notifies[1].id, service.notifies[2].id}));
 }
 
+// The service hands over an activation token with a choice: the raise that
+// choice causes may use it (a compositor lets the window come forward with it).
+TEST(DesktopNotifications, AChoiceBringsTheServicesActivationTokenForOneRaise)
+{
+    SessionBus session;
+    FakeNotificationService service;
+    ActionLog log;
+    bt::host::sdl::SdlHost host(0);
+    host.showDesktopNotification(readyNotification(2, "Your tea is ready."), log.handler());
+    ASSERT_TRUE(service.pumpUntil([&] { return service.notifies.size() == 1; }));
+    const uint32_t id = service.notifies[0].id;
+
+    service.emitActivationToken(id, "seat0-42");
+    service.emitActionInvoked(id, "32782");
+    // Another program's token is not ours to use; our next choice shows it was seen.
+    service.emitActivationToken(id + 100, "another-programs");
+    service.emitActionInvoked(id, "32783");
+    ASSERT_TRUE(log.waitForCount(2));
+    EXPECT_EQ(host.takeRaiseToken(), "seat0-42");
+    EXPECT_EQ(host.takeRaiseToken(), "") << "a token serves one raise";
+    host.shutDown();
+}
+
 TEST(DesktopNotifications, KeepingAwakeInhibitsTheScreenSaverUntilReleased)
 {
     SessionBus session;

@@ -112,6 +112,13 @@ void FakeNotificationService::emitActionInvoked(uint32_t id, const std::string& 
     sd_bus_flush(m_bus);
 }
 
+void FakeNotificationService::emitActivationToken(uint32_t id, const std::string& token)
+{
+    sd_bus_emit_signal(m_bus, "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActivationToken",
+                       "us", id, token.c_str());
+    sd_bus_flush(m_bus);
+}
+
 void FakeNotificationService::emitNotificationClosed(uint32_t id, uint32_t reason)
 {
     sd_bus_emit_signal(m_bus, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",

@@ -43,6 +43,7 @@ public:
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     void emitActionInvoked(uint32_t id, const std::string& action);
+    void emitActivationToken(uint32_t id, const std::string& token);
     void emitNotificationClosed(uint32_t id, uint32_t reason);
 
     std::vector<NotifyCall> notifies;

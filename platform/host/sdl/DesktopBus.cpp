@@ -13,11 +13,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace bt::host::sdl {
 
 namespace {
+
+// Longer is no activation token a compositor makes (they are a few dozen characters).
+constexpr std::size_t kTokenLimit = 256;
 
 constexpr const char* kNotifyName = "org.freedesktop.Notifications";
 constexpr const char* kNotifyPath = "/org/freedesktop/Notifications";
@@ -104,7 +108,7 @@ std::string whyNoBus(int error)
 
 }  // namespace
 
-DesktopBus::DesktopBus()
+DesktopBus::DesktopBus(TokenHandler onActivationToken) : m_onActivationToken(std::move(onActivationToken))
 {
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] {
@@ -201,6 +205,10 @@ void DesktopBus::connect()
     if (r >= 0) {
         r = sd_bus_match_signal(m_bus, nullptr, nullptr, kNotifyPath, kNotifyName, "NotificationClosed",
                                 &DesktopBus::onNotificationClosed, this);
+    }
+    if (r >= 0) {
+        r = sd_bus_match_signal(m_bus, nullptr, nullptr, kNotifyPath, kNotifyName, "ActivationToken",
+                                &DesktopBus::onActivationToken, this);
     }
     if (r < 0) {
         m_bus = sd_bus_unref(m_bus);
@@ -383,6 +391,23 @@ int DesktopBus::onActionInvoked(sd_bus_message* message, void* self, sd_bus_erro
             }
             break;
         }
+    }
+    return 0;
+}
+
+int DesktopBus::onActivationToken(sd_bus_message* message, void* self, sd_bus_error* error)
+{
+    (void)error;
+    auto& bus = *static_cast<DesktopBus*>(self);
+    uint32_t id = 0;
+    const char* token = nullptr;
+    if (sd_bus_message_read(message, "us", &id, &token) < 0 || !bus.m_onActivationToken) {
+        return 0;
+    }
+    // Only for our own notifications: a token of another program's is not ours to use.
+    const bool ours = std::ranges::any_of(bus.m_shown, [id](const auto& entry) { return entry.second.id == id; });
+    if (ours && std::strlen(token) <= kTokenLimit) {
+        bus.m_onActivationToken(token);
     }
     return 0;
 }

@@ -29,10 +29,14 @@ namespace bt::host::sdl {
 class DesktopBus {
 public:
     using ActionHandler = std::function<void(const std::string& actionId)>;
+    // The activation token the service hands over with a choice on one of our
+    // notifications (its ActivationToken signal, just before ActionInvoked),
+    // with which the window may come forward; on the bus thread.
+    using TokenHandler = std::function<void(const std::string& token)>;
 
     // Starts the bus thread, which connects to the session bus
     // ($DBUS_SESSION_BUS_ADDRESS, else the user's runtime folder).
-    DesktopBus();
+    explicit DesktopBus(TokenHandler onActivationToken = {});
     // Closes the notifications still shown, ends the inhibition, then the thread.
     ~DesktopBus();
     DesktopBus(const DesktopBus&) = delete;
@@ -72,8 +76,10 @@ private:
     sd_bus_message* call(sd_bus_message* message, const char* service, const char* consequence);
     void unavailable(const std::string& what);
     static int onActionInvoked(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int onActivationToken(sd_bus_message* message, void* self, sd_bus_error* error);
     static int onNotificationClosed(sd_bus_message* message, void* self, sd_bus_error* error);
 
+    TokenHandler m_onActivationToken;
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_tasks;
     bool m_stopping = false;

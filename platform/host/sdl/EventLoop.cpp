@@ -112,7 +112,13 @@ void EventLoop::handleHostEvent(HostEvent event)
         m_window.resizeTo(m_device.screen());
         break;
     case HostEvent::Raise:
-        m_window.raise();
+        // Raised for a choice on the desktop's notification: with the token it
+        // came with, the desktop lets the window come forward.
+        if (const std::string token = m_host.takeRaiseToken(); !token.empty()) {
+            m_window.bringForward(token);
+        } else {
+            m_window.raise();
+        }
         break;
     case HostEvent::BringForward:
         m_window.bringForward(m_host.takeForwardToken());

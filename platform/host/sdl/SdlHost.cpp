@@ -120,6 +120,15 @@ std::string SdlHost::takeForwardToken()
     return std::exchange(m_forwardToken, {});
 }
 
+std::string SdlHost::takeRaiseToken()
+{
+    // A token is for the raise that the choice it came with causes, not a later one.
+    constexpr auto kTokenLife = std::chrono::seconds(10);
+    std::lock_guard lock(m_mutex);
+    std::string token = std::exchange(m_raiseToken, {});
+    return std::chrono::steady_clock::now() - m_raiseTokenTime < kTokenLife ? token : std::string();
+}
+
 void SdlHost::setWindowFocused(bool focused)
 {
     {

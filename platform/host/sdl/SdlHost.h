@@ -71,6 +71,9 @@ public:
     // the launcher's token (takeForwardToken). False when SDL has gone.
     bool bringWindowForward(const std::string& token);
     std::string takeForwardToken();
+    // The activation token a desktop notification's choice came with, if it
+    // came in the last few seconds (the program raises itself for that choice).
+    std::string takeRaiseToken();
     // The SDL thread's side: whether the desktop gives the window the keyboard focus.
     void setWindowFocused(bool focused);
     // Whether the window has the focus, or gets it within timeout. Any thread but the SDL one.
@@ -96,6 +99,8 @@ private:
     std::condition_variable m_focusChanged;
     bool m_windowFocused = false;
     std::string m_forwardToken;
+    std::string m_raiseToken;
+    std::chrono::steady_clock::time_point m_raiseTokenTime;
 
     void shutDownServices();
     DesktopBus* bus();  // connected on first use; nullptr after shutDown

@@ -81,7 +81,11 @@ DesktopBus* SdlHost::bus()
 {
     std::lock_guard lock(m_busMutex);
     if (!m_bus && !m_busClosed) {
-        m_bus = std::make_unique<DesktopBus>();
+        m_bus = std::make_unique<DesktopBus>([this](const std::string& token) {
+            std::lock_guard tokenLock(m_mutex);
+            m_raiseToken = token;
+            m_raiseTokenTime = std::chrono::steady_clock::now();
+        });
     }
     return m_bus.get();
 }
