@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -84,9 +85,12 @@ int main()
             e.reply = true;
         }
         e.answered.notify_one();
-        // The window's events are read between ticks; an end comes as a signal.
+        // The window's events are read between ticks; SDL turns SIGTERM into SDL_QUIT.
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1) {
+            if (event.type == SDL_QUIT) {
+                std::_Exit(0);
+            }
         }
     }
 }
