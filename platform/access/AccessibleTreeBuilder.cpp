@@ -249,6 +249,8 @@ private:
             addCombo(parent, w);
             return;
         case Kind::Edit: {
+            // FIXME: the edit's caret is not published (CaretOffset reads -1), and its text
+            // cannot be written through the protocol (no EditableText).
             AccessibleNode node = windowNode(w, AccessibleRole::Text);
             node.states |= stateBit(AccessibleState::Editable) | stateBit(AccessibleState::SingleLine) |
                            stateBit(AccessibleState::Focusable);
