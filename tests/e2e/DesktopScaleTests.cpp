@@ -126,7 +126,8 @@ TEST(DesktopScale, OnAnX11DesktopWithAPanelTheWholeWindowFitsAndShowsThe192DpiSc
         << x("xprop -root _NET_WORKAREA");
 
     const auto shot = testDataDir() / "f12.png";
-    ChildProcess brewtick({BREWTICK_PATH}, {env, "SDL_AUDIODRIVER=dummy", "BREWTICK_SCREENSHOT=" + shot.string()},
+    ChildProcess brewtick({BREWTICK_PATH},
+                          {env, "SDL_AUDIODRIVER=dummy", "BREWTICK_SCREENSHOT=" + shot.string(), programTsanOptions()},
                           {"WAYLAND_DISPLAY", "BREWTICK_SCALE", "BREWTICK_PROFILE", "DBUS_SESSION_BUS_ADDRESS"}, "",
                           (testDataDir() / "brewtick.err").string());
     int code = 0;

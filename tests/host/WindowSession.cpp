@@ -18,13 +18,13 @@ std::chrono::seconds startTimeout(std::chrono::seconds commandTimeout)
     return std::max(commandTimeout, std::chrono::seconds(20));
 }
 
-std::string tsanOptions()
+}  // namespace
+
+std::string programTsanOptions()
 {
     const char* inherited = std::getenv("TSAN_OPTIONS");
     return "TSAN_OPTIONS=" + std::string(inherited ? inherited : "") + " suppressions=" WINDOW_TSAN_SUPPRESSIONS;
 }
-
-}  // namespace
 
 std::string missingWindowTool(std::initializer_list<const char*> also)
 {
@@ -118,7 +118,7 @@ std::unique_ptr<ChildProcess> WindowSession::start(const std::string& path, std:
     if (m_scale > 0) {
         setEnv.push_back("BREWTICK_SCALE=" + std::to_string(m_scale));
     }
-    setEnv.push_back(tsanOptions());
+    setEnv.push_back(programTsanOptions());
     unsetEnv.push_back("WAYLAND_DISPLAY");
     return std::make_unique<ChildProcess>(std::vector<std::string>{path}, setEnv, unsetEnv, stdoutPath.string(),
                                           stderrPath.string());

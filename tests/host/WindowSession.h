@@ -21,6 +21,9 @@ namespace bt::test {
 // The first of the desktop's tools (Xvfb, openbox, xdotool, wmctrl, xprop, xmessage,
 // import) and `also` that is not on PATH; empty when all are.
 std::string missingWindowTool(std::initializer_list<const char*> also = {});
+// The TSAN_OPTIONS entry a program started on a test desktop needs: its desktop
+// libraries' suppressions added to what the tester set.
+std::string programTsanOptions();
 
 class WindowSession {
 public:
