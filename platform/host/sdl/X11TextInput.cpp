@@ -1,5 +1,6 @@
 // X11TextInput.cpp: the deferral's choice, and the input method opened on
-// SDL's own X connection (its event filter then feeds ours) at the first key.
+// SDL's own X connection (its event filter then feeds ours) when the window
+// first gets the keyboard focus.
 #include "platform/host/sdl/X11TextInput.h"
 
 #include "platform/host/sdl/X11Watch.h"
@@ -170,6 +171,13 @@ bool X11TextInput::take(XEvent& event)
         return false;
     }
     if (event.type == FocusIn || event.type == FocusOut) {
+        // Keys come only once the window has the focus, so the method opens
+        // then: opened at the first key instead, it held up SDL's pump just as
+        // keys came, and on a slow machine a key typed right behind the first
+        // was lost.
+        if (event.type == FocusIn && !m_xlib->tried) {
+            openInputMethod();
+        }
         if (m_xlib->ic != nullptr) {
             event.type == FocusIn ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
         }

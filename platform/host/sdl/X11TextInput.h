@@ -1,12 +1,13 @@
 // X11TextInput.h: the window's typed text on X11 when Xlib's own input method
 // serves it (the desktop names no input method server), with that method
-// opened at the first key instead of at start.
+// opened when the window first gets the keyboard focus instead of at start.
 //
 // Opening Xlib's input method reads the locale's compose table (half a
 // megabyte for UTF-8 locales: most of SDL's start-up). SDL opens it in
 // SDL_Init, so SDL is started without one (XMODIFIERS names an input method
 // that does not exist while SDL_Init runs) and this opens the desktop's own
-// the first time a key is pressed in the window (a few milliseconds, once).
+// the first time the window gets the keyboard focus, or at its first key
+// should that come first (a few milliseconds, once).
 // From then on every key press goes through it: SDL's call of Xlib's event
 // filter hands dead keys and compose sequences to it, and their result comes
 // back as a key press of its own. Each key press's text is read inside SDL's
