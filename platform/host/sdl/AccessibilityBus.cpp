@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,8 +65,24 @@ std::optional<std::string> addressFromX()
     return address;
 }
 
+// Whether a session bus may be there to ask, without touching sd-bus: its
+// first use pages in about half a MiB of the library, which a desktop without
+// a bus should not pay.
+bool sessionBusMayExist()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    return runtime != nullptr && *runtime != '\0' && stat((std::string(runtime) + "/bus").c_str(), &info) == 0;
+}
+
 std::optional<std::string> addressFromSession()
 {
+    if (!sessionBusMayExist()) {
+        return std::nullopt;
+    }
     sd_bus* session = nullptr;
     if (sd_bus_open_user(&session) < 0) {
         return std::nullopt;
