@@ -5,6 +5,7 @@
 // executable's own (CommandLine.h): the handheld program never sees them.
 #include "platform/access/AccessibleTreeBuilder.h"
 #include "platform/entry/CommandLine.h"
+#include "platform/entry/MessageCatalogue.h"
 #include "platform/entry/ProgramIcon.h"
 #include "platform/host/sdl/RunProgram.h"
 #include "platform/kernel/Processor.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     // would keep what its thread freed (the sound's and the desktop's short-lived
     // threads left a few hundred kB behind after every tea).
     mallopt(M_ARENA_MAX, 1);
+    bt::entry::useUsersLanguage();
     if (const auto status = bt::entry::answerCommandLine(std::span(argv + 1, argc - 1), stdout, stderr)) {
         return *status;
     }

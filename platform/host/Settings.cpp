@@ -190,15 +190,24 @@ void Settings::readOsVersion(Profile* profile) const
     profile->osBuild = static_cast<uint32_t>(*build);
 }
 
-UiLanguages Settings::readLanguages() const
+std::string Settings::messagesLocale() const
 {
-    std::optional<std::string> messages;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if ((messages = get(name))) {
-            break;
+        if (auto value = get(name)) {
+            return *value;
         }
     }
-    return uiLanguagesFromLocale(get("LANGUAGE").value_or(""), messages.value_or(""));
+    return {};
+}
+
+std::string Settings::languageList() const
+{
+    return get("LANGUAGE").value_or("");
+}
+
+UiLanguages Settings::readLanguages() const
+{
+    return uiLanguagesFromLocale(languageList(), messagesLocale());
 }
 
 bool Settings::screenChosen() const

@@ -51,6 +51,10 @@ public:
     // for (BREWTICK_PROFILE, _DPI, _SCREEN or _SCALE); otherwise a windowed
     // host chooses the density from the size it shows the screen at.
     bool screenChosen() const;
+    // The locale of messages (the first set of LC_ALL, LC_MESSAGES, LANG) and
+    // LANGUAGE, empty when unset.
+    std::string messagesLocale() const;
+    std::string languageList() const;
     // BREWTICK_CLOCK as milliseconds since midnight; none: the local time.
     std::optional<uint64_t> clockStartOfDayMs() const;
     std::filesystem::path screenshotPath() const;

@@ -55,7 +55,8 @@ bool isCountry(std::string_view text)
 
 bool isCLocale(std::string_view locale)
 {
-    return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+    // C.UTF-8 is not among them: gettext takes LANGUAGE there.
+    return locale.empty() || locale == "C" || locale == "POSIX";
 }
 
 }  // namespace

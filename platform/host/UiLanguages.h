@@ -2,8 +2,8 @@
 // locale as desktop programs take the language of their messages.
 //
 // The locale of messages is the first set of LC_ALL, LC_MESSAGES and LANG; when it
-// is the C (or POSIX) locale the interface is neutral (English) and LANGUAGE does
-// not count, as with gettext. Otherwise LANGUAGE, a colon-separated list most
+// is unset or the plain C (or POSIX) locale the interface is neutral (English) and
+// LANGUAGE does not count, as with gettext. Otherwise LANGUAGE, a colon-separated list most
 // wanted first, overrides it. The device knows a language by its LANGID: the
 // primary language in the low ten bits, the sub-language (a country's variant)
 // above them; SUBLANG_NEUTRAL (0) names the language as a whole.

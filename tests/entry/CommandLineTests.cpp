@@ -22,14 +22,15 @@ struct Answer {
     std::string err;
 };
 
-Answer run(const std::vector<std::string>& arguments, const std::string& outPath = {})
+Answer run(const std::vector<std::string>& arguments, const std::string& outPath = {},
+           std::vector<std::string> environment = {})
 {
     std::vector<std::string> argv = {BREWTICK_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const fs::path out = outPath.empty() ? testDataDir() / "out.txt" : fs::path(outPath);
     const fs::path err = testDataDir() / "err.txt";
-    ChildProcess child(argv, {"SDL_VIDEODRIVER=offscreen"}, {"DISPLAY", "WAYLAND_DISPLAY"}, out.string(),
-                       err.string());
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    ChildProcess child(argv, environment, {"DISPLAY", "WAYLAND_DISPLAY"}, out.string(), err.string());
     Answer answer{child.waitFor(std::chrono::seconds(20)), {}, readTextFile(err)};
     if (outPath.empty()) {
         answer.out = readTextFile(out);
@@ -77,6 +78,39 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAFailure)
         const Answer answer = run({argument}, "/dev/full");
         EXPECT_EQ(answer.status, 1);
         EXPECT_NE(answer.err.find("No space left on device"), std::string::npos) << answer.err;
+    }
+}
+
+TEST(CommandLine, HelpAndRefusalInTheUsersLanguage)
+{
+    // The locales need not be installed: the catalogue is chosen from the settings.
+    const struct {
+        std::vector<std::string> environment;
+        const char* usage;
+        const char* settings;
+    } cases[] = {
+        {{"LANG=de_DE.UTF-8"}, "Aufruf:", "Einstellungen:"},
+        {{"LANG=de_AT.UTF-8"}, "Aufruf:", "Einstellungen:"},
+        {{"LC_MESSAGES=pt_BR.UTF-8", "LANG=de_DE.UTF-8"}, "uso:", "Configurações:"},
+        {{"LANGUAGE=ru:fr", "LANG=de_DE.UTF-8"}, "использование:", "Настройки:"},
+        {{"LANGUAGE=xx:sv", "LANG=en_US.UTF-8"}, "användning:", "Inställningar:"},
+        {{"LANGUAGE=de", "LANG=C"}, "usage:", "Settings:"},  // C: LANGUAGE does not count
+        {{"LANGUAGE=de", "LANG=C.UTF-8"}, "Aufruf:", "Einstellungen:"},
+        {{"LANG=en_GB.UTF-8"}, "usage:", "Settings:"},
+        {{"LANG=eo.UTF-8"}, "usage:", "Settings:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.environment));
+        const Answer help = run({"--help"}, {}, c.environment);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with(std::string(c.usage) + " brewtick [--help | --version]\n")) << help.out;
+        EXPECT_NE(help.out.find(std::string("\n") + c.settings + "\n"), std::string::npos) << help.out;
+        // The settings' names are never translated.
+        EXPECT_NE(help.out.find("\n  BREWTICK_CLOCK=HH:MM "), std::string::npos) << help.out;
+        const Answer refusal = run({"--bogus"}, {}, c.environment);
+        EXPECT_EQ(refusal.status, 2);
+        EXPECT_NE(refusal.err.find(std::string("(") + c.usage + " brewtick"), std::string::npos) << refusal.err;
+        EXPECT_NE(refusal.err.find("--bogus"), std::string::npos) << refusal.err;
     }
 }
 

@@ -132,6 +132,7 @@ TEST(HostSettings, LanguagesFollowTheLocaleVariablesInTheDesktopsOrder)
         {{{"LC_ALL", ""}, {"LANG", "pl_PL.UTF-8"}}, {0x0415}},  // empty counts as unset
         {{{"LANGUAGE", "ru:de"}, {"LANG", "pl_PL.UTF-8"}}, {0x0019, 0x0007}},
         {{{"LANGUAGE", "ru:de"}, {"LC_ALL", "C"}, {"LANG", "pl_PL.UTF-8"}}, {}},
+        {{{"LANG", "C.UTF-8"}}, {}},
         {{{"LANGUAGE", "ru"}}, {}},  // no locale at all is the C locale
         // The time's locale does not choose the language.
         {{{"LC_TIME", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}}, {0x0409}},

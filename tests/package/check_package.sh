@@ -54,25 +54,41 @@ usr/share/icons/hicolor/16x16/apps/brewtick.png
 usr/share/icons/hicolor/256x256/apps/brewtick.png
 usr/share/icons/hicolor/32x32/apps/brewtick.png
 usr/share/icons/hicolor/48x48/apps/brewtick.png
+$(for lang in $(cat "$source_dir/po/LINGUAS"); do echo "usr/share/locale/$lang/LC_MESSAGES/brewtick.mo"; done)
 usr/share/man/man1/brewtick.1.gz
 usr/share/metainfo/example.brewtick.Brewtick.metainfo.xml"
+expected="$(LC_ALL=C sort <<<"$expected")"
 actual="$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "the package's files differ:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 
-# The installed executable runs and is the project's version.
+# The installed executable runs and is the project's version, and finds its
+# catalogues where it is installed (the locale need not be installed here).
 [ "$("$root/usr/bin/brewtick" --version)" = "brewtick $version" ] || fail "brewtick --version"
+[[ "$(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$root/usr/bin/brewtick" --help)" == "Aufruf: brewtick "* ]] ||
+  fail "brewtick --help is not in German under LANG=de_DE.UTF-8"
 
 desktop="$root/usr/share/applications/brewtick.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=/usr/bin/brewtick' "$desktop" || fail "the desktop entry does not start /usr/bin/brewtick"
 grep -qx 'Icon=brewtick' "$desktop" || fail "the desktop entry's icon is not brewtick"
+# Each catalogue's texts are merged in, for every key a menu shows or searches.
+for lang in $(cat "$source_dir/po/LINGUAS"); do
+  for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[$lang\]=." "$desktop" || fail "the desktop entry has no $key[$lang]"
+  done
+done
+grep -qx 'GenericName\[de\]=Tee-Timer' "$desktop" || fail "the desktop entry's German GenericName"
 
 metainfo="$root/usr/share/metainfo/example.brewtick.Brewtick.metainfo.xml"
 # The project's domain ends in .example, which AppStream does not know as a
 # top-level domain: that one note is not counted, every other one fails.
 appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic "$metainfo" || fail "appstreamcli validate"
 grep -q '<launchable type="desktop-id">brewtick.desktop</launchable>' "$metainfo" || fail "metainfo launchable"
+for lang in $(cat "$source_dir/po/LINGUAS"); do
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $lang summary"
+  [ "$(grep -c "<p xml:lang=\"$lang\">" "$metainfo")" = 2 ] || fail "the metainfo's description is not whole in $lang"
+done
 for shot in main-qvga.png main-vga.png; do
   grep -q "/docs/$shot</image>" "$metainfo" || fail "metainfo lacks the screenshot $shot"
   [ -f "$source_dir/docs/$shot" ] || fail "the metainfo's screenshot docs/$shot is not in docs/"

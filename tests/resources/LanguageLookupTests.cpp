@@ -80,8 +80,9 @@ TEST(LanguageLookup, LocaleToResourceTable)
         {"sv:fr:de", "de_DE.UTF-8", "fr-FR", "neutral"},  // LANGUAGE first, in its order
         {"de_CH:pt", "en_US.UTF-8", "de-CH", "neutral"},
         {"xx:yy", "de_DE.UTF-8", "en-US", "neutral"},  // names nothing known: not the locale's either
-        {"de", "C.UTF-8", "en-US", "neutral"},         // ignored in the C locale, as gettext does
+        {"de", "C", "en-US", "neutral"},  // ignored in the C locale, as gettext does
         {"de", "POSIX", "en-US", "neutral"},
+        {"de", "C.UTF-8", "de", "neutral"},  // but not in C.UTF-8
         {"", "deutsch", "en-US", "neutral"},  // malformed names
         {"", "DE_de", "en-US", "neutral"},
         {"", "de_DE.", "en-US", "neutral"},
