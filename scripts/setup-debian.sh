@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libasound2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsndfile1-dev
-  dpkg-dev lintian desktop-file-utils appstream gettext
+  dpkg-dev lintian desktop-file-utils appstream gettext locales
   xvfb xauth xdotool x11-xkb-utils imagemagick x11-utils openbox wmctrl dbus dbus-x11 python3
   libwayland-dev wayland-protocols sway grim xwayland x11-xserver-utils
   pulseaudio pulseaudio-utils

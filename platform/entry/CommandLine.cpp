@@ -52,7 +52,8 @@ constexpr const char* kIntro = N_(
     "warning and keeps the default).");
 constexpr const char* kLanguage = N_(
     "Language: the device's texts and this help follow LANGUAGE, LC_ALL,\n"
-    "LC_MESSAGES and LANG.");
+    "LC_MESSAGES and LANG; the title bar's clock takes its 12- or 24-hour\n"
+    "form from LC_TIME.");
 constexpr const char* kKeys = N_(
     "Keys: the mouse is the stylus; F1 and F2 are the soft keys; arrows, Enter,\n"
     "Escape, Tab, Backspace, Delete, Home and End are the keypad; F9 turns the\n"

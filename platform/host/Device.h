@@ -160,6 +160,11 @@ public:
     // at least forMs from now, so a host's timer need not wake before then.
     // Called as setDesktopKeptAwake is, with the same lock held.
     virtual void desktopAwakeExtended(uint64_t forMs) { (void)forMs; }
+    // Calls onJump, on a host thread, each time the desktop's wall clock jumps
+    // (set by hand or by NTP, a resume from suspend) or its time zone changes,
+    // from the first call on; onJump must only post. Headless: never (tests set
+    // the kernel's manual wall clock, platform/kernel/WallClock.h). Any thread.
+    virtual void watchWallClock(std::function<void()> onJump) { (void)onJump; }
     // Raises and focuses the device's window (SetForegroundWindow on our window).
     virtual void raiseDevice() { setDeviceInFront(true); }
 

@@ -200,6 +200,16 @@ std::string Settings::messagesLocale() const
     return {};
 }
 
+std::string Settings::timeLocale() const
+{
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        if (auto value = get(name)) {
+            return *value;
+        }
+    }
+    return {};
+}
+
 std::string Settings::languageList() const
 {
     return get("LANGUAGE").value_or("");

@@ -18,7 +18,7 @@
 //   BREWTICK_SCREENSHOT   PNG path that F12 writes the device screen to
 //                         (default: brewtick-screenshot.png in the current folder)
 //   BREWTICK_DATA_HOME    the device's data folder (see dataFolder())
-//   BREWTICK_CLOCK        HH:MM, the title bar's time at start (default: local time)
+//   BREWTICK_CLOCK        HH:MM, the title bar's time at start (default: the wall clock)
 // and the desktop's locale: LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose the
 // user-interface languages (UiLanguages.h).
 // Each is read when asked for; an invalid value gives one warning line and
@@ -55,6 +55,8 @@ public:
     // LANGUAGE, empty when unset.
     std::string messagesLocale() const;
     std::string languageList() const;
+    // The locale of times (the first set of LC_ALL, LC_TIME, LANG), empty when unset.
+    std::string timeLocale() const;
     // BREWTICK_CLOCK as milliseconds since midnight; none: the local time.
     std::optional<uint64_t> clockStartOfDayMs() const;
     std::filesystem::path screenshotPath() const;

@@ -14,6 +14,7 @@ inline constexpr const char16_t* kBarBackdropClass = u"BtShellBarBackdrop";
 inline constexpr UINT kMsgSync = WM_USER + 0x200;      // re-read layout and foreground
 inline constexpr UINT kMsgPressKey = WM_USER + 0x201;  // wParam: soft key index
 inline constexpr UINT kMsgRelayout = WM_USER + 0x202;  // the screen turned
+inline constexpr UINT kMsgTimeChanged = WM_USER + 0x203;  // the wall clock jumped
 
 // Registers a class once per process; false if it cannot be registered.
 bool registerShellClass(const char16_t* name, WNDPROC proc);

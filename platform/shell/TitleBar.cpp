@@ -1,9 +1,9 @@
 // TitleBar.cpp: the title bar's painting, its clock timer and its OK button,
 // and the empty bar.
 //
-// Messages the title bar answers: WM_PAINT, WM_TIMER (the clock), pointer
-// presses on the OK button, the shell's sync (repaint) and relayout; the rest
-// goes to DefWindowProc.
+// Messages the title bar answers: WM_PAINT, WM_TIMER (the clock's minute), the
+// shell's time-changed (the wall clock jumped), pointer presses on the OK
+// button, the shell's sync (repaint) and relayout; the rest goes to DefWindowProc.
 #include "platform/shell/TitleBar.h"
 
 #include "platform/shell/ScreenLayout.h"
@@ -13,7 +13,9 @@
 #include "platform/shell/ShellPaint.h"
 #include "platform/shell/SoftKeyPaint.h"
 
+#include "platform/host/Device.h"
 #include "platform/kernel/Wait.h"
+#include "platform/kernel/WallClock.h"
 #include "platform/resources/SystemStrings.h"
 #include "platform/windowing/Windowing.h"
 
@@ -36,6 +38,7 @@ constexpr int kIconGap = 2;
 
 struct TitleBarState {
     std::optional<ShellClock> clock;
+    int clockWidth = 0;  // of the text shown, in pixels
     HWND backdrop = nullptr;
     bool okPressed = false;
     bool okInside = false;
@@ -60,7 +63,9 @@ TitleGeometry geometryOf(const ScreenLayout& l, const RECT& client)
         titleLeft = std::max<int>(titleLeft, last.right - l.titleBar.left + l.scaleX(kMargin));
     }
     TitleGeometry g;
-    g.clock = RECT{client.right - l.scaleX(kMargin + kClockWidth), client.top, client.right - l.scaleX(kMargin),
+    // A 12-hour time ("03:30 PM") is wider than the 24-hour one the bar is laid out for.
+    const int clockWidth = std::max(l.scaleX(kClockWidth), titleState().clockWidth);
+    g.clock = RECT{client.right - l.scaleX(kMargin) - clockWidth, client.top, client.right - l.scaleX(kMargin),
                    client.bottom};
     g.ok = RECT{g.clock.left - l.scaleX(kMargin + kOkWidth), client.top + l.scaleY(kOkInset),
                 g.clock.left - l.scaleX(kMargin), client.bottom - l.scaleY(kOkInset)};
@@ -166,12 +171,42 @@ void onPointer(HWND hwnd, UINT msg, POINT pt)
     }
 }
 
+// Measures the time to show; the whole bar is repainted when its width
+// changes (the OK button and the title move), else only the clock.
+void updateClock(HWND hwnd)
+{
+    TitleBarState& s = titleState();
+    const ScreenLayout l = currentLayout();
+    const HDC dc = GetDC(hwnd);
+    SIZE size{};
+    {
+        ScopedFont font(dc, shellFont(l, kClockFont, FW_NORMAL));
+        const std::u16string text = s.clock->text(kernel::nowMs());
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    }
+    ReleaseDC(hwnd, dc);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (size.cx != s.clockWidth) {
+        s.clockWidth = size.cx;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    } else {
+        const RECT clock = geometryOf(l, client).clock;
+        InvalidateRect(hwnd, &clock, FALSE);
+    }
+}
+
+// Shows the time now and wakes at the next minute of the clock shown.
 void startClock(HWND hwnd)
 {
     TitleBarState& s = titleState();
     if (!s.clock) {
         s.clock = ShellClock::fromEnvironment(kernel::nowMs());
+        const auto jumped = [hwnd] { PostMessage(hwnd, kMsgTimeChanged, 0, 0); };
+        kernel::setWallClockWatcher(jumped);
+        host::Device::instance().host().watchWallClock(jumped);
     }
+    updateClock(hwnd);
     SetTimer(hwnd, kClockTimer, s.clock->msToNextMinute(kernel::nowMs()), nullptr);
 }
 
@@ -193,14 +228,10 @@ LRESULT CALLBACK titleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_TIMER: {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        const RECT clock = geometryOf(currentLayout(), client).clock;
-        InvalidateRect(hwnd, &clock, FALSE);
+    case WM_TIMER:
+    case kMsgTimeChanged:
         startClock(hwnd);
         return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:

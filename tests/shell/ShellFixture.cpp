@@ -10,14 +10,18 @@
 
 namespace bt::test {
 
-DeviceAtDensity::DeviceAtDensity(int dpi)
+DeviceAtDensity::DeviceAtDensity(int dpi, const char* clock)
 {
     host::Profile profile;
     profile.dpi = dpi;
     profile.screenWidth = 240 * dpi / 96;
     profile.screenHeight = 320 * dpi / 96;
     host::Device::install(std::make_unique<host::Host>(), profile);
-    setenv("BREWTICK_CLOCK", "09:59", 1);
+    if (clock != nullptr) {
+        setenv("BREWTICK_CLOCK", clock, 1);
+    } else {
+        unsetenv("BREWTICK_CLOCK");
+    }
 }
 
 namespace {
@@ -82,7 +86,7 @@ void UiLoop::run(const std::function<void()>& step)
     kernel::settle();
 }
 
-ShellTest::ShellTest(int dpi) : m_dpi(dpi), m_device(dpi) {}
+ShellTest::ShellTest(int dpi, const char* clock) : m_dpi(dpi), m_device(dpi, clock) {}
 
 HWND ShellTest::createProgramWindow(const std::string& name, const std::u16string& title, DWORD exStyle)
 {

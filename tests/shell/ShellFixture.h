@@ -19,7 +19,8 @@ namespace bt::test {
 
 // Installs the device before anything else of the fixture touches it.
 struct DeviceAtDensity {
-    explicit DeviceAtDensity(int dpi);
+    // clock: the title bar's BREWTICK_CLOCK; nullptr: the wall clock.
+    DeviceAtDensity(int dpi, const char* clock);
 };
 
 class UiLoop {
@@ -47,7 +48,7 @@ private:
 
 class ShellTest {
 public:
-    explicit ShellTest(int dpi = 96);
+    explicit ShellTest(int dpi = 96, const char* clock = "09:59");
 
     // A visible program window (WS_CAPTION popup with extra styles), active.
     HWND createProgramWindow(const std::string& name, const std::u16string& title, DWORD exStyle = 0);

@@ -14,6 +14,7 @@
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "platform/host/sdl/DesktopBus.h"
 #include "platform/host/sdl/SdlAudio.h"
+#include "platform/host/sdl/WallClockWatch.h"
 #include "platform/host/sdl/WindowPresenter.h"
 
 #include <chrono>
@@ -49,6 +50,7 @@ public:
     void showStoreFault(const StoreFault& fault) override;
     void setDesktopKeptAwake(bool awake) override;
     void desktopAwakeExtended(uint64_t forMs) override { m_awakeTimer.postpone(forMs); }
+    void watchWallClock(std::function<void()> onJump) override { m_wallClock.start(std::move(onJump)); }
     // The window comes to the front on the SDL thread; the device counts as
     // in front from this call on.
     void raiseDevice() override;
@@ -106,6 +108,7 @@ private:
     DesktopBus* bus();  // connected on first use; nullptr after shutDown
     SdlAudio m_audio;
     DesktopAwakeTimer m_awakeTimer;
+    WallClockWatch m_wallClock;
     std::mutex m_busMutex;
     std::unique_ptr<DesktopBus> m_bus;
     bool m_busClosed = false;

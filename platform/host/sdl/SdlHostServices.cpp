@@ -94,6 +94,7 @@ void SdlHost::shutDownServices()
 {
     m_accessibility.reset();
     m_awakeTimer.shutDown();
+    m_wallClock.shutDown();
     m_audio.shutDown();
     std::unique_ptr<DesktopBus> desktop;
     {
