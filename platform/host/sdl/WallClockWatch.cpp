@@ -76,7 +76,7 @@ void WallClockWatch::start(std::function<void()> onJump)
 
 void WallClockWatch::run()
 {
-    becomeDesktopThread("brewtick-clock");
+    becomeDesktopThread("bt-clock");
     for (;;) {
         pollfd fds[3] = {{m_wakeFd, POLLIN, 0}, {m_timerFd, POLLIN, 0}, {m_zoneFd, POLLIN, 0}};
         if (poll(fds, m_zoneFd >= 0 ? 3 : 2, -1) < 0) {
