@@ -60,10 +60,11 @@ bool isPinnedFace(FT_Face face, bool bold)
 
 // The leak checker's default suppressions for every program that draws text:
 // fontconfig keeps its configuration for the life of the process, since the font
-// library is never torn down.
+// library is never torn down; glibc's newlocale, which the title bar's clock
+// calls, keeps the list it splits LOCPATH into, once per call.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:__argz_add_sep\n";
 }
 
 FontLibrary& FontLibrary::instance()
