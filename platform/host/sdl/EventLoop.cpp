@@ -87,7 +87,7 @@ bool EventLoop::handle(const SDL_Event& event)
         break;
     case SDL_SYSWMEVENT:
         if (m_textInput != nullptr) {
-            typeText(m_textInput->takeTyped().c_str());
+            typeText(m_textInput->passed(*event.syswm.msg).c_str());
         }
         break;
     default:

@@ -171,17 +171,7 @@ bool X11TextInput::take(XEvent& event)
         return false;
     }
     if (event.type == FocusIn || event.type == FocusOut) {
-        // Keys come only once the window has the focus, so the method opens
-        // then: opened at the first key instead, it held up SDL's pump just as
-        // keys came, and on a slow machine a key typed right behind the first
-        // was lost.
-        if (event.type == FocusIn && !m_xlib->tried) {
-            openInputMethod();
-        }
-        if (m_xlib->ic != nullptr) {
-            event.type == FocusIn ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
-        }
-        return false;
+        return true;  // for the loop: see passed
     }
     if (!m_xlib->tried) {
         openInputMethod();
@@ -197,6 +187,29 @@ bool X11TextInput::take(XEvent& event)
     }
     m_xlib->typed.push_back(std::move(text));
     return true;
+}
+
+std::string X11TextInput::passed(const SDL_SysWMmsg& message)
+{
+    const int type = message.subsystem == SDL_SYSWM_X11 ? message.msg.x11.event.type : 0;
+    if (type == FocusIn || type == FocusOut) {
+        focusChanged(type == FocusIn);
+        return {};
+    }
+    return takeTyped();
+}
+
+void X11TextInput::focusChanged(bool in)
+{
+    // Keys come only once the window has the focus, so the method opens then:
+    // opened at the first key instead, it held up SDL's pump just as keys came,
+    // and on a slow machine a key typed right behind the first was lost.
+    if (in && !m_xlib->tried) {
+        openInputMethod();
+    }
+    if (m_xlib->ic != nullptr) {
+        in ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
+    }
 }
 
 std::string X11TextInput::lookUp(XEvent& event)

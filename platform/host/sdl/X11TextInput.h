@@ -25,6 +25,7 @@
 #include <string>
 
 union _XEvent;
+struct SDL_SysWMmsg;
 
 namespace bt::host::sdl {
 
@@ -59,17 +60,24 @@ public:
     X11TextInput(const X11TextInput&) = delete;
     X11TextInput& operator=(const X11TextInput&) = delete;
 
-    // The text of the next key press the loop gets as SDL_SYSWMEVENT (X11Watch
-    // passes on only those that typed something, each read as SDL's pump
-    // handed it over). SDL thread.
-    std::string takeTyped();
+    // What the loop makes of an SDL_SYSWMEVENT that X11Watch passed on: a key
+    // press that typed something gives its text (read as SDL's pump handed it
+    // over); a change of the keyboard focus gives nothing, and moves the
+    // method's focus, opening the method the first time. SDL thread, outside
+    // SDL's pump: Xlib calls made inside it, under SDL's event lock, could
+    // deadlock with a program thread posting to SDL if the display went away
+    // meanwhile.
+    std::string passed(const SDL_SysWMmsg& message);
 
 private:
     struct Xlib;
     explicit X11TextInput(std::unique_ptr<Xlib> xlib);
     void openInputMethod();
-    // A key press or focus change inside SDL's pump; true when it typed text.
+    // A key press or focus change inside SDL's pump; true when the loop is to
+    // get it (a key that typed text, a focus change).
     bool take(_XEvent& event);
+    void focusChanged(bool in);
+    std::string takeTyped();
     std::string lookUp(_XEvent& event);
 
     std::unique_ptr<Xlib> m_xlib;
