@@ -1,9 +1,10 @@
 // AccessibleObjects.cpp: the AT-SPI2 interfaces of the tree's objects as
-// sd-bus vtables: Accessible, Component, Action, Text, Table, Selection, Application and
-// the Cache a client asks for first. sd-bus checks each request's signature
+// sd-bus vtables: Accessible, Component, Action, Application and the Cache a
+// client asks for first, here; Text, Table and Selection in files of their own
+// (AccessibleInterfaces.h); all registered here. sd-bus checks each request's signature
 // against the vtable and answers a mismatch, an unknown path or interface with
 // a D-Bus error; the handlers check indices and offsets themselves.
-#include "platform/host/sdl/AccessibilityBus.h"
+#include "platform/host/sdl/AccessibleInterfaces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +13,9 @@
 
 namespace bt::host::sdl {
 
-namespace {
+using namespace atspi;
 
-using Object = AccessibilityBus::Object;
+namespace {
 
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kComponent = "org.a11y.atspi.Component";
@@ -23,18 +24,6 @@ constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kTable = "org.a11y.atspi.Table";
 constexpr const char* kSelection = "org.a11y.atspi.Selection";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
-
-struct MessageRef {
-    sd_bus_message* message = nullptr;
-    ~MessageRef() { sd_bus_message_unref(message); }
-};
-
-Object& self(void* userdata) { return *static_cast<Object*>(userdata); }
-const AccessibleNode& nodeOf(void* userdata)
-{
-    Object& o = self(userdata);
-    return o.bus->node(o.index);
-}
 
 bool hasInterface(const AccessibleNode& n, int index, const char* interface)
 {
@@ -73,22 +62,6 @@ int findObject(sd_bus* bus, const char* path, const char* interface, void* userd
     }
     *found = object;
     return 1;
-}
-
-// A reply built by `fill`, sent; errors from sd-bus go back to the caller.
-template <typename Fill>
-int replyWith(sd_bus_message* m, Fill fill)
-{
-    MessageRef reply;
-    int r = sd_bus_message_new_method_return(m, &reply.message);
-    if (r >= 0) r = fill(reply.message);
-    if (r >= 0) r = sd_bus_send(nullptr, reply.message, nullptr);
-    return r;
-}
-
-int invalidIndex(sd_bus_error* error)
-{
-    return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "No such index");
 }
 
 // --- Accessible ---
@@ -349,7 +322,6 @@ int grabFocus(sd_bus_message* m, void* userdata, sd_bus_error*)
     return sd_bus_reply_method_return(m, "b", taken);
 }
 
-int refuse(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "b", false); }
 
 const sd_bus_vtable kComponentTable[] = {
     SD_BUS_VTABLE_START(0),
@@ -438,396 +410,6 @@ const sd_bus_vtable kActionTable[] = {
     SD_BUS_METHOD("GetKeyBinding", "i", "s", getKeyBinding, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetActions", "", "a(sss)", getActions, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("DoAction", "i", "b", doAction, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_VTABLE_END,
-};
-
-// --- Text: offsets count characters (code points) ---
-
-std::vector<std::string> charactersOf(const std::string& text)
-{
-    std::vector<std::string> chars;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) n = 4;
-        else if (lead >= 0xE0) n = 3;
-        else if (lead >= 0xC0) n = 2;
-        n = std::min(n, text.size() - i);
-        chars.push_back(text.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
-
-std::string joined(const std::vector<std::string>& chars, int32_t start, int32_t end)
-{
-    const auto count = static_cast<int32_t>(chars.size());
-    start = std::clamp(start, 0, count);
-    end = end < 0 ? count : std::clamp(end, start, count);
-    std::string out;
-    for (int32_t i = start; i < end; ++i) {
-        out += chars[static_cast<size_t>(i)];
-    }
-    return out;
-}
-
-int getCharacterCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
-{
-    return sd_bus_message_append(reply, "i", static_cast<int32_t>(charactersOf(nodeOf(userdata).text).size()));
-}
-
-int getCaretOffset(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
-{
-    return sd_bus_message_append(reply, "i", static_cast<int32_t>(nodeOf(userdata).caret));
-}
-
-int getText(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    int32_t start = 0;
-    int32_t end = 0;
-    if (int r = sd_bus_message_read(m, "ii", &start, &end); r < 0) {
-        return r;
-    }
-    return sd_bus_reply_method_return(m, "s", joined(charactersOf(nodeOf(userdata).text), start, end).c_str());
-}
-
-int getCharacterAtOffset(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    int32_t offset = 0;
-    if (int r = sd_bus_message_read(m, "i", &offset); r < 0) {
-        return r;
-    }
-    const auto chars = charactersOf(nodeOf(userdata).text);
-    int32_t code = 0;
-    if (offset >= 0 && offset < static_cast<int32_t>(chars.size())) {
-        const std::string& c = chars[static_cast<size_t>(offset)];
-        const auto lead = static_cast<unsigned char>(c[0]);
-        code = c.size() == 1 ? lead : lead & (0x3F >> (c.size() - 1));
-        for (size_t i = 1; i < c.size(); ++i) {
-            code = (code << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
-        }
-    }
-    return sd_bus_reply_method_return(m, "i", code);
-}
-
-// The unit around offset: a character, a word, or (sentence, line, paragraph) the whole text.
-int getStringAtOffset(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    int32_t offset = 0;
-    uint32_t granularity = 0;
-    if (int r = sd_bus_message_read(m, "iu", &offset, &granularity); r < 0) {
-        return r;
-    }
-    const auto chars = charactersOf(nodeOf(userdata).text);
-    const auto count = static_cast<int32_t>(chars.size());
-    if (offset < 0 || offset > count) {
-        return sd_bus_reply_method_return(m, "sii", "", -1, -1);
-    }
-    int32_t start = 0;
-    int32_t end = count;
-    if (granularity == 0) {
-        start = offset;
-        end = std::min(offset + 1, count);
-    } else if (granularity == 1) {
-        start = offset;
-        end = offset;
-        while (start > 0 && chars[static_cast<size_t>(start - 1)] != " ") --start;
-        while (end < count && chars[static_cast<size_t>(end)] != " ") ++end;
-    }
-    return sd_bus_reply_method_return(m, "sii", joined(chars, start, end).c_str(), start, end);
-}
-
-int getEmptyAttributes(sd_bus_message* m, void*, sd_bus_error*)
-{
-    return replyWith(m, [](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "{ss}");
-        if (r >= 0) r = sd_bus_message_close_container(reply);
-        return r;
-    });
-}
-
-int getAttributeRun(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    const auto count = static_cast<int32_t>(charactersOf(nodeOf(userdata).text).size());
-    return replyWith(m, [&](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "{ss}");
-        if (r >= 0) r = sd_bus_message_close_container(reply);
-        if (r >= 0) r = sd_bus_message_append(reply, "ii", 0, count);
-        return r;
-    });
-}
-
-int getNoValue(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
-int getNoSelections(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", 0); }
-int getNoSelection(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "ii", 0, 0); }
-int getNoOffset(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", -1); }
-
-int getRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    const PixelRect e = self(userdata).bus->extentsOf(self(userdata).index, 0);
-    return sd_bus_reply_method_return(m, "iiii", e.left, e.top, e.right - e.left, e.bottom - e.top);
-}
-
-const sd_bus_vtable kTextTable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("CharacterCount", "i", getCharacterCount, 0, 0),
-    SD_BUS_PROPERTY("CaretOffset", "i", getCaretOffset, 0, 0),
-    SD_BUS_METHOD("GetText", "ii", "s", getText, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", getCharacterAtOffset, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", getStringAtOffset, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetTextAtOffset", "iu", "sii", getStringAtOffset, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetDefaultAttributes", "", "a{ss}", getEmptyAttributes, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", getEmptyAttributes, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", getAttributeRun, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", getAttributeRun, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributeValue", "is", "s", getNoValue, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetNSelections", "", "i", getNoSelections, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSelection", "i", "ii", getNoSelection, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", getRangeExtents, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", getRangeExtents, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", getNoOffset, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetCaretOffset", "i", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_VTABLE_END,
-};
-
-// --- Table: header cells are row -1, each row's cells its children ---
-
-struct TableShape {
-    int rows = 0;
-    int columns = 0;
-};
-
-TableShape shapeOf(void* userdata)
-{
-    Object& o = self(userdata);
-    TableShape shape;
-    for (const int child : nodeOf(userdata).children) {
-        const AccessibleNode& c = o.bus->node(child);
-        if (c.role == AccessibleRole::TableColumnHeader) {
-            ++shape.columns;
-        } else if (c.role == AccessibleRole::TableRow) {
-            ++shape.rows;
-        }
-    }
-    return shape;
-}
-
-int cellAt(void* userdata, int32_t row, int32_t column)
-{
-    Object& o = self(userdata);
-    for (const int child : nodeOf(userdata).children) {
-        const AccessibleNode& c = o.bus->node(child);
-        if (row == -1 && c.role == AccessibleRole::TableColumnHeader && c.column == column) {
-            return child;
-        }
-        if (c.role == AccessibleRole::TableRow && c.row == row) {
-            for (const int cell : c.children) {
-                if (o.bus->node(cell).column == column) {
-                    return cell;
-                }
-            }
-        }
-    }
-    return -1;
-}
-
-int getNRows(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
-{
-    return sd_bus_message_append(reply, "i", shapeOf(userdata).rows);
-}
-
-int getNColumns(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
-{
-    return sd_bus_message_append(reply, "i", shapeOf(userdata).columns);
-}
-
-int getNullReference(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
-{
-    return self(userdata).bus->appendReference(reply, -1);
-}
-
-int getAccessibleAt(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t row = 0;
-    int32_t column = 0;
-    if (int r = sd_bus_message_read(m, "ii", &row, &column); r < 0) {
-        return r;
-    }
-    const int cell = cellAt(userdata, row, column);
-    if (cell < 0) {
-        return invalidIndex(error);
-    }
-    return replyWith(m, [&](sd_bus_message* reply) { return self(userdata).bus->appendReference(reply, cell); });
-}
-
-int getColumnHeader(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t column = 0;
-    if (int r = sd_bus_message_read(m, "i", &column); r < 0) {
-        return r;
-    }
-    const int header = cellAt(userdata, -1, column);
-    if (header < 0) {
-        return invalidIndex(error);
-    }
-    return replyWith(m, [&](sd_bus_message* reply) { return self(userdata).bus->appendReference(reply, header); });
-}
-
-int getIndexAt(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t row = 0;
-    int32_t column = 0;
-    if (int r = sd_bus_message_read(m, "ii", &row, &column); r < 0) {
-        return r;
-    }
-    const TableShape shape = shapeOf(userdata);
-    if (row < 0 || row >= shape.rows || column < 0 || column >= shape.columns) {
-        return invalidIndex(error);
-    }
-    return sd_bus_reply_method_return(m, "i", row * shape.columns + column);
-}
-
-int getRowOrColumnAtIndex(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t index = 0;
-    if (int r = sd_bus_message_read(m, "i", &index); r < 0) {
-        return r;
-    }
-    const TableShape shape = shapeOf(userdata);
-    if (index < 0 || shape.columns == 0 || index >= shape.rows * shape.columns) {
-        return invalidIndex(error);
-    }
-    const bool row = std::strcmp(sd_bus_message_get_member(m), "GetRowAtIndex") == 0;
-    return sd_bus_reply_method_return(m, "i", row ? index / shape.columns : index % shape.columns);
-}
-
-int getSelectedRows(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    Object& o = self(userdata);
-    std::vector<int32_t> rows;
-    for (const int child : nodeOf(userdata).children) {
-        const AccessibleNode& c = o.bus->node(child);
-        if (c.role == AccessibleRole::TableRow && (c.states & stateBit(AccessibleState::Selected))) {
-            rows.push_back(c.row);
-        }
-    }
-    return replyWith(m, [&](sd_bus_message* reply) {
-        return sd_bus_message_append_array(reply, 'i', rows.data(), rows.size() * sizeof(int32_t));
-    });
-}
-
-int isRowSelected(sd_bus_message* m, void* userdata, sd_bus_error*)
-{
-    int32_t row = 0;
-    if (int r = sd_bus_message_read(m, "i", &row); r < 0) {
-        return r;
-    }
-    bool selected = false;
-    for (const int child : nodeOf(userdata).children) {
-        const AccessibleNode& c = self(userdata).bus->node(child);
-        selected = selected || (c.role == AccessibleRole::TableRow && c.row == row &&
-                                (c.states & stateBit(AccessibleState::Selected)) != 0);
-    }
-    return sd_bus_reply_method_return(m, "b", selected);
-}
-
-const sd_bus_vtable kTableTable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("NRows", "i", getNRows, 0, 0),
-    SD_BUS_PROPERTY("NColumns", "i", getNColumns, 0, 0),
-    SD_BUS_PROPERTY("Caption", "(so)", getNullReference, 0, 0),
-    SD_BUS_PROPERTY("Summary", "(so)", getNullReference, 0, 0),
-    SD_BUS_METHOD("GetAccessibleAt", "ii", "(so)", getAccessibleAt, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetIndexAt", "ii", "i", getIndexAt, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRowAtIndex", "i", "i", getRowOrColumnAtIndex, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetColumnAtIndex", "i", "i", getRowOrColumnAtIndex, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetColumnHeader", "i", "(so)", getColumnHeader, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSelectedRows", "", "ai", getSelectedRows, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("IsRowSelected", "i", "b", isRowSelected, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_VTABLE_END,
-};
-
-// --- Selection: of a table's rows, a list's items, a menu's items ---
-
-std::vector<int> selectedChildren(void* userdata)
-{
-    std::vector<int> selected;
-    for (const int child : nodeOf(userdata).children) {
-        if (self(userdata).bus->node(child).states & stateBit(AccessibleState::Selected)) {
-            selected.push_back(child);
-        }
-    }
-    return selected;
-}
-
-int getNSelectedChildren(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
-                         sd_bus_error*)
-{
-    return sd_bus_message_append(reply, "i", static_cast<int32_t>(selectedChildren(userdata).size()));
-}
-
-int getSelectedChild(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t at = 0;
-    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
-        return r;
-    }
-    const std::vector<int> selected = selectedChildren(userdata);
-    if (at < 0 || at >= static_cast<int32_t>(selected.size())) {
-        return invalidIndex(error);
-    }
-    const int child = selected[static_cast<size_t>(at)];
-    return replyWith(m, [&](sd_bus_message* reply) { return self(userdata).bus->appendReference(reply, child); });
-}
-
-int isChildSelected(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t at = 0;
-    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
-        return r;
-    }
-    const auto& children = nodeOf(userdata).children;
-    if (at < 0 || at >= static_cast<int32_t>(children.size())) {
-        return invalidIndex(error);
-    }
-    const AccessibleNode& child = self(userdata).bus->node(children[static_cast<size_t>(at)]);
-    return sd_bus_reply_method_return(m, "b", (child.states & stateBit(AccessibleState::Selected)) != 0);
-}
-
-// Selecting is the child's tap (a row, a list item, a menu item); the device
-// selects one thing at a time, so nothing is deselected on its own.
-int selectChild(sd_bus_message* m, void* userdata, sd_bus_error* error)
-{
-    int32_t at = 0;
-    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
-        return r;
-    }
-    const auto& children = nodeOf(userdata).children;
-    if (at < 0 || at >= static_cast<int32_t>(children.size())) {
-        return invalidIndex(error);
-    }
-    return sd_bus_reply_method_return(m, "b", self(userdata).bus->tap(children[static_cast<size_t>(at)]));
-}
-
-int refuseIndex(sd_bus_message* m, void*, sd_bus_error*)
-{
-    int32_t at = 0;
-    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
-        return r;
-    }
-    return sd_bus_reply_method_return(m, "b", false);
-}
-
-const sd_bus_vtable kSelectionTable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("NSelectedChildren", "i", getNSelectedChildren, 0, 0),
-    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", getSelectedChild, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectChild", "i", "b", selectChild, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", refuseIndex, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("IsChildSelected", "i", "b", isChildSelected, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectAll", "", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClearSelection", "", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectChild", "i", "b", refuseIndex, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
