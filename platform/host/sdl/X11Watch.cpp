@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <thread>
 
 namespace bt::host::sdl {
@@ -17,6 +18,9 @@ namespace {
 // SDL thread, whose pumps are what read it).
 struct Watched {
     Display* display = nullptr;
+    // Kept from the start: by the time the loss is reported, SDL may have closed the
+    // display and freed the name DisplayString points to.
+    std::string displayName;
     Window window = 0;
     std::thread::id sdlThread;
     X11Watch::Handlers handlers;
@@ -84,6 +88,7 @@ void X11Watch::install(SDL_Window* window, Handlers handlers)
         return;
     }
     g_watched.display = info.info.x11.display;
+    g_watched.displayName = DisplayString(g_watched.display);
     g_watched.window = info.info.x11.window;
     g_watched.sdlThread = std::this_thread::get_id();
     g_watched.handlers = std::move(handlers);
@@ -105,7 +110,7 @@ DisplayLoss X11Watch::loss()
 
 std::string X11Watch::displayName()
 {
-    return g_watched.display != nullptr ? DisplayString(g_watched.display) : "";
+    return g_watched.displayName;
 }
 
 bool X11Watch::waitForInput(int wakeFd)
