@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -118,6 +119,7 @@ public:
         }
         if (m_focus < 0) {
             m_focus = m_focusWindow;
+            labelFocus();
         }
         m_tree.focus = m_focus;
         return std::move(m_tree);
@@ -243,6 +245,9 @@ private:
             }
             const int index = add(parent, std::move(node));
             noteFocus(w, index);
+            if (!picture && (w.style & WS_TABSTOP)) {
+                m_tabStopLabels.emplace(parent, index);
+            }
             return;
         }
         case Kind::Combo:
@@ -331,6 +336,25 @@ private:
         addParts(listIndex, dropped ? *dropped : w, dropped ? kShown : 0);
     }
 
+    // A window that has the focus but no text of its own (the main screen's
+    // view) gives a reader nothing to say. The static it holds as a tab stop is
+    // the one thing in it the program means to be reached: it labels the window,
+    // as a labelled-by relation, not as its name, so the window's name does not
+    // change with the label's every change.
+    void labelFocus()
+    {
+        if (m_focus < 0) {
+            return;
+        }
+        AccessibleNode& focus = m_tree.nodes[static_cast<size_t>(m_focus)];
+        const auto label = m_tabStopLabels.find(m_focus);
+        if (!focus.name.empty() || focus.hasText || label == m_tabStopLabels.end()) {
+            return;
+        }
+        focus.labelledBy = label->second;
+        m_tree.nodes[static_cast<size_t>(label->second)].labelFor = m_focus;
+    }
+
     void noteFocus(const Window& w, int index)
     {
         if (m_ws.focus == w.handle) {
@@ -387,6 +411,7 @@ private:
     int m_focus = -1;        // a focused part: the highlighted menu item, the list's row
     int m_focusWindow = -1;  // the window with the keyboard focus
     int m_topBubble = -1;  // the bubble shown last, whose keys the strip shows
+    std::map<int, int> m_tabStopLabels;  // a window's first static that is a tab stop
 };
 
 }  // namespace

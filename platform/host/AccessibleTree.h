@@ -90,6 +90,9 @@ struct AccessibleNode {
     std::string keyBinding;  // "F1" for the left soft key
     // In a table: the cell's row (-1 for a header) and column.
     int row = -2, column = -1;
+    // The label that names and describes it, and the reverse (indices; -1: none).
+    int labelledBy = -1;
+    int labelFor = -1;
 };
 
 struct AccessibleSnapshot {

@@ -146,6 +146,13 @@ TEST_F(AccessibleTree, TheKeysActionTapsItAndTheTreeFollowsTheCountdown)
     const int time = find(t, AccessibleRole::Label, "2:59");
     ASSERT_GE(time, 0) << outline(t);
     EXPECT_EQ("2:59", t.nodes[static_cast<size_t>(time)].text);
+    // The focus (the view, which shows no text of its own) is labelled by the count,
+    // and keeps its own empty name while the count changes.
+    ASSERT_GE(t.focus, 0);
+    const AccessibleNode& focus = t.nodes[static_cast<size_t>(t.focus)];
+    EXPECT_EQ(time, focus.labelledBy);
+    EXPECT_EQ(t.focus, t.nodes[static_cast<size_t>(time)].labelFor);
+    EXPECT_EQ("", focus.name);
     act(t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Stop"))]);
     EXPECT_GE(find(tree(), AccessibleRole::PushButton, "Start"), 0);
 }

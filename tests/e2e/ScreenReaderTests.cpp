@@ -28,15 +28,23 @@ TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByActi
     EXPECT_EQ("label | 'Minutes'\n", at(x + 100 * kScale, y + (26 + 40) * kScale));
 
     const auto events = testDataDir() / "events.txt";
-    auto listener = listen(events, 4, {"object:text-changed:insert", "object:property-change:accessible-name"});
+    auto listener = listen(events, 4, {"object:text-changed:insert", "object:property-change:accessible-name",
+                                       "object:property-change:accessible-description"});
     EXPECT_EQ("done\n", act("push button", "Start"));
     EXPECT_TRUE(appears("push button", "Stop"));
     EXPECT_TRUE(appears("label", "3:58", 5)) << "the count goes on";
+    // The focus, the view, is labelled by the count and told of it as it starts.
+    const std::string counting = tree();
+    EXPECT_TRUE(hasLine(counting, "panel | '' | showing,focused,enabled | ")) << counting;
+    EXPECT_NE(std::string::npos, counting.find(" | labelled by label '3:5")) << counting;
     listener->waitFor(10s);
     const std::string heard = readTextFile(events);
     EXPECT_NE(std::string::npos, heard.find("object:text-changed:insert | label | '3:59'")) << heard;
     EXPECT_NE(std::string::npos, heard.find("object:property-change:accessible-name | label | '3:58'")) << heard;
     EXPECT_NE(std::string::npos, heard.find("object:property-change:accessible-name | push button | 'Stop'")) << heard;
+    EXPECT_NE(std::string::npos, heard.find("object:property-change:accessible-description | panel | '' | 0 | '4:00'"))
+        << heard;
+    EXPECT_EQ(std::string::npos, heard.find("accessible-description | panel | '' | 0 | '3:59'")) << heard;
 
     EXPECT_EQ("done\n", act("push button", "Stop"));
     EXPECT_TRUE(appears("push button", "Start"));

@@ -62,6 +62,10 @@ def describe(obj, depth):
         parts.append("table %dx%d" % (table.nRows, table.nColumns))
     except NotImplementedError:
         pass
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            label = relation.getTarget(0)
+            parts.append("labelled by %s %r" % (label.getRoleName(), label.name))
     return " | ".join(parts)
 
 

@@ -3,6 +3,7 @@
 #include "platform/host/sdl/AccessibilityBus.h"
 
 #include "platform/host/sdl/DesktopThread.h"
+#include "platform/host/sdl/LabelAnnouncement.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -368,9 +369,45 @@ void AccessibilityBus::refresh(bool announce)
     for (size_t i = 0; i < m_objects.size(); ++i) {
         m_objects[i] = Object{this, static_cast<int>(i)};
     }
+    const std::vector<int> described = followLabels();
     if (announce) {
         announceChanges(before);
+        for (const int index : described) {
+            emit(index, "org.a11y.atspi.Event.Object", "PropertyChange", "object:property-change:accessible-description",
+                 "accessible-description", 0, 0, 's', m_heard[node(index).id].c_str());
+        }
     }
+}
+
+std::vector<int> AccessibilityBus::followLabels()
+{
+    std::vector<int> changed;
+    std::map<std::string, std::string> heard;
+    for (size_t i = 0; i < m_tree.nodes.size(); ++i) {
+        const AccessibleNode& n = m_tree.nodes[i];
+        if (n.labelledBy < 0) {
+            continue;
+        }
+        const std::string& now = node(n.labelledBy).text;
+        const auto was = m_heard.find(n.id);
+        // A label met for the first time is what the reader reads: nothing to tell.
+        if (was == m_heard.end() || announcesLabelChange(was->second, now)) {
+            if (was != m_heard.end()) {
+                changed.push_back(static_cast<int>(i));
+            }
+            heard[n.id] = now;
+        } else {
+            heard[n.id] = was->second;
+        }
+    }
+    m_heard = std::move(heard);
+    return changed;
+}
+
+std::string AccessibilityBus::descriptionOf(int index) const
+{
+    const auto it = m_heard.find(node(index).id);
+    return it == m_heard.end() ? std::string() : it->second;
 }
 
 AccessibilityBus::Object* AccessibilityBus::objectAt(const char* path)

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,6 +55,8 @@ public:
     int appendReference(sd_bus_message* reply, int index) const;  // (so); -1: the null object
     int appendDesktop(sd_bus_message* reply) const;
     std::string pathOf(int index) const;
+    // What its label last told a reader (LabelAnnouncement.h); empty without a label.
+    std::string descriptionOf(int index) const;
     PixelRect extentsOf(int index, uint32_t coordType) const;
     int nodeAt(int within, int x, int y, uint32_t coordType) const;  // -1 when none
     bool tap(int index);
@@ -65,6 +68,7 @@ private:
     void readListeners();
     void refresh(bool announce);
     void announceChanges(const AccessibleSnapshot& before);
+    std::vector<int> followLabels();  // the nodes whose description changed
     bool listened(const std::string& event) const;
     void emit(int index, const char* interface, const char* member, const char* event, const std::string& detail,
               int detail1, int detail2, char valueType, const void* value);
@@ -87,6 +91,7 @@ private:
     std::multiset<std::string> m_listeners;  // event names the registry listed
     AccessibleSnapshot m_tree;
     std::vector<Object> m_objects;
+    std::map<std::string, std::string> m_heard;  // by a labelled node's id: its label's text last told
 };
 
 }  // namespace bt::host::sdl

@@ -71,6 +71,11 @@ int getName(sd_bus*, const char*, const char*, const char*, sd_bus_message* repl
     return sd_bus_message_append(reply, "s", nodeOf(userdata).name.c_str());
 }
 
+int getDescription(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*)
+{
+    return sd_bus_message_append(reply, "s", self(userdata).bus->descriptionOf(self(userdata).index).c_str());
+}
+
 int getEmpty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
 {
     return sd_bus_message_append(reply, "s", "");
@@ -135,10 +140,30 @@ int getIndexInParent(sd_bus_message* m, void* userdata, sd_bus_error*)
     return sd_bus_reply_method_return(m, "i", at);
 }
 
-int getRelationSet(sd_bus_message* m, void*, sd_bus_error*)
+// The label that names and describes the focus, both ways.
+int getRelationSet(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
-    return replyWith(m, [](sd_bus_message* reply) {
+    constexpr uint32_t kLabelFor = 1, kLabelledBy = 2, kDescriptionFor = 17, kDescribedBy = 18;
+    const AccessibleNode& n = nodeOf(userdata);
+    const AccessibilityBus& bus = *self(userdata).bus;
+    return replyWith(m, [&](sd_bus_message* reply) {
         int r = sd_bus_message_open_container(reply, 'a', "(ua(so))");
+        const auto relation = [&](uint32_t type, int target) {
+            if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ua(so)");
+            if (r >= 0) r = sd_bus_message_append(reply, "u", type);
+            if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
+            if (r >= 0) r = bus.appendReference(reply, target);
+            if (r >= 0) r = sd_bus_message_close_container(reply);
+            if (r >= 0) r = sd_bus_message_close_container(reply);
+        };
+        if (n.labelledBy >= 0) {
+            relation(kLabelledBy, n.labelledBy);
+            relation(kDescribedBy, n.labelledBy);
+        }
+        if (n.labelFor >= 0) {
+            relation(kLabelFor, n.labelFor);
+            relation(kDescriptionFor, n.labelFor);
+        }
         if (r >= 0) r = sd_bus_message_close_container(reply);
         return r;
     });
@@ -225,7 +250,7 @@ int getInterfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
 const sd_bus_vtable kAccessibleTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Name", "s", getName, 0, 0),
-    SD_BUS_PROPERTY("Description", "s", getEmpty, 0, 0),
+    SD_BUS_PROPERTY("Description", "s", getDescription, 0, 0),
     SD_BUS_PROPERTY("HelpText", "s", getEmpty, 0, 0),
     SD_BUS_PROPERTY("Parent", "(so)", getParent, 0, 0),
     SD_BUS_PROPERTY("ChildCount", "i", getChildCount, 0, 0),
