@@ -121,6 +121,12 @@ public:
             m_focus = m_focusWindow;
             labelFocus();
         }
+        // As a toolkit's: the focus is the desktop's only while the window has it,
+        // so a reader coming back to the window is told where the focus is.
+        if (m_focus >= 0 && !host::Device::instance().host().deviceInFront()) {
+            m_tree.nodes[static_cast<size_t>(m_focus)].states &= ~stateBit(AccessibleState::Focused);
+            m_focus = -1;
+        }
         m_tree.focus = m_focus;
         return std::move(m_tree);
     }

@@ -85,5 +85,71 @@ TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExi
     EXPECT_EQ(std::optional<int>(0), m_program->waitFor(10s)) << readTextFile(m_stderrPath);
 }
 
+// A client that floods the program with requests and then never reads their
+// answers: the program counts, presents and answers the stylus meanwhile, and its
+// memory does not follow the answers piling up on the bus.
+TEST_F(ScreenReader, AClientThatFloodsAndStopsReadingNeverStallsTheDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto residentKiB = [&] {
+        std::istringstream status(readTextFile("/proc/" + std::to_string(m_program->pid()) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmRSS:", 0) == 0) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return 0L;
+    };
+    const long before = residentKiB();
+    const auto events = testDataDir() / "flood-events.txt";
+    auto listener = listen(events, 30, {"object:property-change:accessible-name"});
+    const auto floodLog = testDataDir() / "flood.txt";
+    ChildProcess flood({kPython, ATSPI_FLOOD, "Brewtick", "100000", "20"},
+                       {"DISPLAY=" + m_display->display(), "XDG_RUNTIME_DIR=" + testDataDir().string()}, {},
+                       floodLog.string(), floodLog.string());
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (readTextFile(floodLog).find("flooded") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_NE(std::string::npos, readTextFile(floodLog).find("flooded")) << readTextFile(floodLog);
+
+    // The stylus starts the count, which goes on second by second on the screen.
+    const auto timeLabel = [&] {
+        const auto image = capture();
+        std::vector<uint32_t> pixels;
+        for (int y = 26 + 90; image && y < 26 + 90 + 30; ++y) {
+            for (int x = 85; x < 85 + 141; ++x) {
+                pixels.push_back(image->at(x * kScale, y * kScale));
+            }
+        }
+        return pixels;
+    };
+    const auto changedFrom = [&](const std::vector<uint32_t>& was) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        for (auto now = timeLabel(); std::chrono::steady_clock::now() < until; now = timeLabel()) {
+            if (!now.empty() && now != was) {
+                return now;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return was;
+    };
+    const auto idle = timeLabel();
+    ASSERT_FALSE(idle.empty());
+    click(60, 307);
+    const auto started = changedFrom(idle);
+    EXPECT_NE(started, idle) << "the tap started no count";
+    const auto ticked = changedFrom(started);
+    EXPECT_NE(ticked, started) << "the count stood still";
+    EXPECT_NE(changedFrom(ticked), ticked) << "the count stood still";
+
+    const long after = residentKiB();
+    EXPECT_LT(after - before, 16 * 1024) << "resident " << before << " kB before the flood, " << after << " kB after";
+    flood.kill();
+    // And a reader is served again once the flood is gone.
+    EXPECT_EQ("done\n", act("push button", "Stop"));
+    EXPECT_TRUE(appears("push button", "Start"));
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -223,16 +223,15 @@ void AccessibilityBus::run()
         return;
     }
     while (!m_stopping.load()) {
-        int r = 0;
-        while ((r = sd_bus_process(m_bus, nullptr)) > 0) {
-        }
-        if (r < 0) {
+        if (!serve()) {
             break;  // the bus went away: a reader can no longer ask
         }
         if (m_listening.load() && m_dirty.load()) {
             refresh(true);
         }
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {sd_bus_get_fd(m_bus), static_cast<short>(sd_bus_get_events(m_bus)), 0}};
+        // Backed up, only the bus's taking what is queued can let us go on.
+        const short events = backedUp() ? POLLOUT : static_cast<short>(sd_bus_get_events(m_bus));
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {sd_bus_get_fd(m_bus), events, 0}};
         if (poll(fds, 2, -1) > 0 && (fds[0].revents & POLLIN) != 0) {
             uint64_t count = 0;
             [[maybe_unused]] const auto got = read(m_wakeFd, &count, sizeof count);
@@ -241,6 +240,26 @@ void AccessibilityBus::run()
     setAccessibilityActive(false);
     sd_bus_flush_close_unref(m_bus);
     m_bus = nullptr;
+}
+
+bool AccessibilityBus::backedUp() const
+{
+    uint64_t queued = 0;
+    return sd_bus_get_n_queued_write(m_bus, &queued) >= 0 && queued >= kMaxQueuedWrites;
+}
+
+bool AccessibilityBus::serve()
+{
+    int r = 0;
+    while (!backedUp() && (r = sd_bus_process(m_bus, nullptr)) > 0) {
+    }
+    // sd-bus writes first and reads a request only when it could write nothing:
+    // asked only while the socket takes more (or has failed), it writes.
+    pollfd out{sd_bus_get_fd(m_bus), POLLOUT, 0};
+    if (backedUp() && poll(&out, 1, 0) > 0) {
+        r = sd_bus_process(m_bus, nullptr);
+    }
+    return r >= 0;
 }
 
 bool AccessibilityBus::connect()
@@ -369,17 +388,19 @@ void AccessibilityBus::refresh(bool announce)
     for (size_t i = 0; i < m_objects.size(); ++i) {
         m_objects[i] = Object{this, static_cast<int>(i)};
     }
-    const std::vector<int> described = followLabels();
+    const std::vector<int> described =
+        followLabels(before.focus >= 0 ? before.nodes[static_cast<size_t>(before.focus)].id : std::string());
     if (announce) {
-        announceChanges(before);
+        // Before the focus comes: a reader told of the focus then reads it as it is.
         for (const int index : described) {
             emit(index, "org.a11y.atspi.Event.Object", "PropertyChange", "object:property-change:accessible-description",
                  "accessible-description", 0, 0, 's', m_heard[node(index).id].c_str());
         }
+        announceChanges(before);
     }
 }
 
-std::vector<int> AccessibilityBus::followLabels()
+std::vector<int> AccessibilityBus::followLabels(const std::string& focusBefore)
 {
     std::vector<int> changed;
     std::map<std::string, std::string> heard;
@@ -391,8 +412,11 @@ std::vector<int> AccessibilityBus::followLabels()
         const std::string& now = node(n.labelledBy).text;
         const auto was = m_heard.find(n.id);
         // A label met for the first time is what the reader reads: nothing to tell.
-        if (was == m_heard.end() || announcesLabelChange(was->second, now)) {
-            if (was != m_heard.end()) {
+        // Where the focus has just come, the reader reads the label as it is now, and
+        // a description of an older count would only contradict it.
+        const bool arrived = m_tree.focus == static_cast<int>(i) && n.id != focusBefore;
+        if (was == m_heard.end() || arrived || announcesLabelChange(was->second, now)) {
+            if (was != m_heard.end() && was->second != now) {
                 changed.push_back(static_cast<int>(i));
             }
             heard[n.id] = now;
@@ -509,7 +533,9 @@ bool AccessibilityBus::tap(int index)
 void AccessibilityBus::emit(int index, const char* interface, const char* member, const char* event,
                             const std::string& detail, int detail1, int detail2, char valueType, const void* value)
 {
-    if (!listened(event)) {
+    // Dropped while backed up: a reader that misses one hears the state in the
+    // next, and the tree it asks for is the screen's.
+    if (!listened(event) || backedUp()) {
         return;
     }
     MessageRef signal;

@@ -44,6 +44,16 @@ public:
     // Something was drawn (any thread): the tree may have changed.
     void screenChanged();
 
+    // Answers the requests that have come, on the connection's thread, as long
+    // as the bus takes the answers: with kMaxQueuedWrites messages waiting to be
+    // written it reads no more, so a bus (or a peer) that stops reading holds
+    // its requests itself and this side's memory stays bounded. False once the
+    // connection is gone.
+    bool serve();
+    // About 256 answers of a few hundred bytes: far beyond what a reader has in
+    // flight, and well under a MiB.
+    static constexpr uint64_t kMaxQueuedWrites = 256;
+
     // The request handler's side (AccessibleObjects.cpp): one object per node.
     struct Object {
         AccessibilityBus* bus = nullptr;
@@ -64,11 +74,12 @@ public:
 private:
     void run();
     bool connect();
+    bool backedUp() const;
     void registerObjects();
     void readListeners();
     void refresh(bool announce);
     void announceChanges(const AccessibleSnapshot& before);
-    std::vector<int> followLabels();  // the nodes whose description changed
+    std::vector<int> followLabels(const std::string& focusBefore);  // the nodes whose description changed
     bool listened(const std::string& event) const;
     void emit(int index, const char* interface, const char* member, const char* event, const std::string& detail,
               int detail1, int detail2, char valueType, const void* value);
