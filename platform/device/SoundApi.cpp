@@ -52,7 +52,7 @@ BOOL PlaySound(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound)
     }
     auto clip = bt::host::namedClip(std::u16string_view(pszSound));
     if (!clip) {
-        if ((fdwSound & SND_NODEFAULT) != 0 || bt::host::defaultAlertClip().samples.empty()) {
+        if ((fdwSound & SND_NODEFAULT) != 0) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return FALSE;
         }

@@ -33,7 +33,7 @@ TEST(SoundServerPlayback, TheAlertPlaysWholeEachTimeHoweverLateTheServerStarts)
         {"a sink that wakes 1.5 s late", 1, 1500ms},
     };
     SoundServer server;
-    const SoundClip& alert = bt::host::defaultAlertClip();
+    const SoundClip alert = bt::host::defaultAlertClip();
     const int clipMs = soundingMs(alert.samples, alert.sampleRate, alert.channels);
     ASSERT_GT(clipMs, 1000);
     SdlAudio audio;
