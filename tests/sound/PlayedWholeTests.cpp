@@ -2,6 +2,7 @@
 // by what the server played, as recorded from its sink.
 #include "platform/host/SoundDefaultAlert.h"
 #include "platform/host/sdl/SdlAudio.h"
+#include "tests/sound/ResidentPages.h"
 #include "tests/sound/SoundServer.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,13 @@ TEST(SoundServerPlayback, TheAlertPlaysWholeEachTimeHoweverLateTheServerStarts)
                 std::this_thread::sleep_for(c.sinkAsleep);
                 server.control("suspend-sink speaker 0");
             }
-            // Played, and everything of the sound system let go again.
+            // Played, and everything of the sound system let go again, the
+            // code it ran too: what stays of its libraries is what the loader wrote.
             EXPECT_TRUE(audio.waitUntilIdle(15s));
+            for (const char* library : {"libpulse.so", "libpulsecommon-"}) {
+                const bt::test::Resident resident = bt::test::residentReadOnly(library);
+                EXPECT_EQ(resident.kb, resident.anonymousKb) << library;
+            }
         }
         const std::vector<int16_t> played = server.stopRecording();
         // Within a few 10 ms stretches of the clip's own, for each alarm.

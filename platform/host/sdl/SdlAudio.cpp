@@ -2,6 +2,7 @@
 // and the output's fill, on SDL's own audio thread.
 #include "platform/host/sdl/SdlAudio.h"
 #include "platform/host/sdl/DesktopThread.h"
+#include "platform/host/sdl/LibraryPages.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -22,6 +23,10 @@ constexpr int kDrainBuffers = 3;
 // A server that has not asked for the rest this long after the clip would
 // have ended is stuck, not slow: the output is let go rather than kept.
 constexpr std::chrono::seconds kLongestStall{10};
+
+// The libraries only sound runs: the sound servers' clients SDL is linked
+// with (it cannot unload them) and the decoder of the user's sound files.
+constexpr std::string_view kSoundLibraries[] = {"libpulse.so", "libpulsecommon-", "libasound.so", "libsndfile.so"};
 
 void quietAlsa(const char* file, int line, const char* function, int error, const char* format, ...)
 {
@@ -99,6 +104,43 @@ void SdlAudio::shutDown()
 
 void SdlAudio::run()
 {
+    while (true) {
+        // The sound system's libraries free some of their per-thread state only
+        // when the thread ends (libpulse's, running its code again), so the
+        // sound system has a thread of its own, which ends before its code is
+        // let go. It inherits this thread's name, processors and scheduling.
+        std::thread session([this] {
+            playWhileClipsCome();
+            // SDL keeps per-thread state (its error text) for threads it did not make.
+            SDL_TLSCleanup();
+        });
+        session.join();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                m_taken = m_handed;
+                m_running = false;
+                m_settled.notify_all();
+                return;
+            }
+        }
+        // What the sound system freed, and the code it ran, an idle program
+        // gives back rather than keep for the next alarm.
+        malloc_trim(0);
+        releaseLibraryCode(kSoundLibraries);
+        std::lock_guard lock(m_mutex);
+        // A clip handed over meanwhile gets a session of its own.
+        if (!m_next || m_stopping) {
+            m_taken = m_handed;
+            m_running = false;
+            m_settled.notify_all();
+            return;
+        }
+    }
+}
+
+void SdlAudio::playWhileClipsCome()
+{
     std::unique_lock lock(m_mutex);
     uint64_t playing = 0;  // the clip on the output; 0: none
     std::chrono::steady_clock::time_point giveUpAt;
@@ -137,25 +179,11 @@ void SdlAudio::run()
         lock.lock();
         playing = 0;
         if (!m_next && !m_stopping) {
-            m_running = false;
-            m_settled.notify_all();
-            lock.unlock();
-            // SDL keeps per-thread state (its error text) for threads it did not make.
-            SDL_TLSCleanup();
-            // The sound system's threads freed their buffers into malloc arenas
-            // of their own, which no thread uses now: an idle program gives
-            // those pages back rather than keep them for the next alarm.
-            malloc_trim(0);
             return;
         }
     }
     lock.unlock();
     leaveAudio();
-    SDL_TLSCleanup();
-    std::lock_guard relock(m_mutex);
-    m_taken = m_handed;
-    m_running = false;
-    m_settled.notify_all();
 }
 
 bool SdlAudio::startClip(SoundClip clip, uint64_t generation)

@@ -7,7 +7,8 @@
 // last sample: a server asks only as it plays, so by then the clip has been
 // played whole, however late the server started. The output, SDL's audio
 // with its threads, and this thread itself are there only while a clip plays:
-// an idle program keeps nothing of the sound system. With no audio device
+// an idle program keeps nothing of the sound system, neither its memory nor
+// the pages of its libraries' code (LibraryPages.h). With no audio device
 // nothing plays, and one line on stderr says so, once.
 #pragma once
 
@@ -53,7 +54,12 @@ private:
         uint64_t generation = 0;
     };
 
+    // The audio thread: one session of the sound system after another, the
+    // sound's libraries let go after each.
     void run();
+    // A session, on a thread of its own: plays each clip handed over until
+    // none is left to play, then leaves the sound system.
+    void playWhileClipsCome();
     // False when the output could not be had (the clip is dropped).
     bool startClip(SoundClip clip, uint64_t generation);
     void closeOutput();
