@@ -1,6 +1,6 @@
 // X11TextInput.cpp: the deferral's choice, and the input method opened on
-// SDL's own X connection (its event filter then feeds ours) when the window
-// first gets the keyboard focus.
+// SDL's own X connection once the first full frame is out, fed each key by
+// the event loop.
 #include "platform/host/sdl/X11TextInput.h"
 
 #include "platform/host/sdl/X11Watch.h"
@@ -14,14 +14,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 namespace bt::host::sdl {
 
 namespace {
 
 // An input method that no server offers: Xlib's open fails at once.
-constexpr const char* kNoInputMethod = "@im=brewtick-opens-it-at-the-first-key";
+constexpr const char* kNoInputMethod = "@im=brewtick-opens-it-after-the-first-frame";
 
 bool names(const char* variable, const char* what)
 {
@@ -104,10 +103,14 @@ void InputMethodDeferral::restore()
 struct X11TextInput::Xlib {
     Display* display = nullptr;
     Window window = 0;
+    // Where the method's filter listens: a window of ours that never gets an
+    // event, so that SDL's own call of Xlib's filter never finds the method.
+    Window methodWindow = 0;
     bool tried = false;  // to open the input method
     XIM im = nullptr;
     XIC ic = nullptr;
-    std::deque<std::string> typed;  // one text per key press passed on to the loop
+    bool focused = false;  // the window has the keyboard focus
+    bool methodFocused = false;
 };
 
 std::unique_ptr<X11TextInput> X11TextInput::open(SDL_Window* window, const InputMethodDeferral& deferral)
@@ -121,8 +124,7 @@ std::unique_ptr<X11TextInput> X11TextInput::open(SDL_Window* window, const Input
     xlib->display = info.info.x11.display;
     xlib->window = info.info.x11.window;
     std::unique_ptr<X11TextInput> input(new X11TextInput(std::move(xlib)));
-    X11Watch::watchKeys([self = input.get()](XEvent& event) { return self->take(event); });
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    X11Watch::passKeys();
     SDL_StopTextInput();
     return input;
 }
@@ -131,7 +133,6 @@ X11TextInput::X11TextInput(std::unique_ptr<Xlib> xlib) : m_xlib(std::move(xlib))
 
 X11TextInput::~X11TextInput()
 {
-    X11Watch::watchKeys(nullptr);
     // Nothing may call into a display that has gone.
     if (X11Watch::loss() == DisplayLoss::Nothing) {
         if (m_xlib->ic != nullptr) {
@@ -140,11 +141,17 @@ X11TextInput::~X11TextInput()
         if (m_xlib->im != nullptr) {
             XCloseIM(m_xlib->im);
         }
+        if (m_xlib->methodWindow != 0) {
+            XDestroyWindow(m_xlib->display, m_xlib->methodWindow);
+        }
     }
 }
 
 void X11TextInput::openInputMethod()
 {
+    if (m_xlib->tried) {
+        return;
+    }
     m_xlib->tried = true;
     // Xlib's method takes the compose table and character set of the current
     // LC_CTYPE, which the process otherwise leaves at "C" (SDL sets the
@@ -158,58 +165,63 @@ void X11TextInput::openInputMethod()
     if (m_xlib->im == nullptr) {
         return;
     }
+    m_xlib->methodWindow = XCreateWindow(m_xlib->display, m_xlib->window, 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                                         CopyFromParent, 0, nullptr);
     m_xlib->ic = XCreateIC(m_xlib->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                           m_xlib->window, XNFocusWindow, m_xlib->window, nullptr);
+                           m_xlib->methodWindow, XNFocusWindow, m_xlib->methodWindow, nullptr);
     if (m_xlib->ic != nullptr) {
-        XSetICFocus(m_xlib->ic);
+        m_xlib->methodFocused = m_xlib->focused;
+        m_xlib->focused ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
     }
-}
-
-bool X11TextInput::take(XEvent& event)
-{
-    if (event.xany.window != m_xlib->window) {
-        return false;
-    }
-    if (event.type == FocusIn || event.type == FocusOut) {
-        return true;  // for the loop: see passed
-    }
-    if (!m_xlib->tried) {
-        openInputMethod();
-        // SDL's filter saw this key before the method existed (the keys after
-        // it meet the method there): a dead key starts a sequence from here.
-        if (m_xlib->ic != nullptr && XFilterEvent(&event, None) == True) {
-            return false;
-        }
-    }
-    std::string text = lookUp(event);
-    if (text.empty()) {
-        return false;
-    }
-    m_xlib->typed.push_back(std::move(text));
-    return true;
 }
 
 std::string X11TextInput::passed(const SDL_SysWMmsg& message)
 {
-    const int type = message.subsystem == SDL_SYSWM_X11 ? message.msg.x11.event.type : 0;
-    if (type == FocusIn || type == FocusOut) {
-        focusChanged(type == FocusIn);
+    if (message.subsystem != SDL_SYSWM_X11) {
         return {};
     }
-    return takeTyped();
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == FocusIn || event.type == FocusOut) {
+        m_xlib->focused = event.type == FocusIn;
+        focus(m_xlib->focused);
+        return {};
+    }
+    return event.type == KeyPress ? typedBy(event) : std::string();
 }
 
-void X11TextInput::focusChanged(bool in)
+void X11TextInput::focus(bool in)
 {
-    // Keys come only once the window has the focus, so the method opens then:
-    // opened at the first key instead, it held up SDL's pump just as keys came,
-    // and on a slow machine a key typed right behind the first was lost.
-    if (in && !m_xlib->tried) {
-        openInputMethod();
+    if (m_xlib->ic == nullptr || m_xlib->methodFocused == in) {
+        return;
     }
-    if (m_xlib->ic != nullptr) {
-        in ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
+    m_xlib->methodFocused = in;
+    in ? XSetICFocus(m_xlib->ic) : XUnsetICFocus(m_xlib->ic);
+}
+
+std::string X11TextInput::typedBy(const XEvent& keyPress)
+{
+    // A key before the first frame waits for the method, so that a dead key
+    // is a dead key even then; the keys behind it wait in the queue, in order.
+    openInputMethod();
+    // A key comes only to the focused window, whatever focus events said.
+    m_xlib->focused = true;
+    focus(true);
+    XEvent event = keyPress;
+    if (m_xlib->ic == nullptr) {
+        return lookUp(event);
     }
+    event.xany.window = m_xlib->methodWindow;
+    if (XFilterEvent(&event, m_xlib->methodWindow) == True) {
+        // The key went into a sequence. One that ended put its result back
+        // at the head of the queue as a key press of its own: read it now,
+        // before the method takes the next key.
+        XEvent composed;
+        if (XCheckTypedWindowEvent(m_xlib->display, m_xlib->methodWindow, KeyPress, &composed) == True) {
+            return lookUp(composed);
+        }
+        return {};
+    }
+    return lookUp(event);
 }
 
 std::string X11TextInput::lookUp(XEvent& event)
@@ -220,7 +232,6 @@ std::string X11TextInput::lookUp(XEvent& event)
         const int count = XLookupString(&event.xkey, bytes, sizeof bytes, &keysym, nullptr);
         return printable(utf8FromLatin1(bytes, std::max(count, 0)));
     }
-    // Read at once: a composed text lives in the method until its next sequence ends.
     std::string text(32, '\0');
     KeySym keysym = NoSymbol;
     Status status = 0;
@@ -234,16 +245,6 @@ std::string X11TextInput::lookUp(XEvent& event)
     }
     text.resize(static_cast<std::size_t>(std::max(count, 0)));
     return printable(std::move(text));
-}
-
-std::string X11TextInput::takeTyped()
-{
-    if (m_xlib->typed.empty()) {
-        return {};
-    }
-    std::string text = std::move(m_xlib->typed.front());
-    m_xlib->typed.pop_front();
-    return text;
 }
 
 }  // namespace bt::host::sdl

@@ -1,17 +1,18 @@
 // X11TextInput.h: the window's typed text on X11 when Xlib's own input method
 // serves it (the desktop names no input method server), with that method
-// opened when the window first gets the keyboard focus instead of at start.
+// opened once the window has shown its first full frame instead of at start.
 //
 // Opening Xlib's input method reads the locale's compose table (half a
 // megabyte for UTF-8 locales: most of SDL's start-up). SDL opens it in
 // SDL_Init, so SDL is started without one (XMODIFIERS names an input method
 // that does not exist while SDL_Init runs) and this opens the desktop's own
-// the first time the window gets the keyboard focus, or at its first key
-// should that come first (a few milliseconds, once).
-// From then on every key press goes through it: SDL's call of Xlib's event
-// filter hands dead keys and compose sequences to it, and their result comes
-// back as a key press of its own. Each key press's text is read inside SDL's
-// pump, as SDL hands it over (X11Watch), and typed when the loop reaches it.
+// after the first full frame, or at the first key should that come first
+// (a few milliseconds, once; the keys wait in order meanwhile).
+// Every key press of the window reaches the event loop (X11Watch), which
+// hands it here: the method takes dead keys and compose sequences, and gives
+// their result when a sequence ends. The method hears only what this hands
+// it, one key after the other as the loop reaches them: SDL's own call of
+// Xlib's filter, inside its pump and under its event lock, never reaches it.
 // SDL's text events are switched off: without an input method SDL would give
 // Latin-1 bytes for UTF-8.
 //
@@ -60,24 +61,20 @@ public:
     X11TextInput(const X11TextInput&) = delete;
     X11TextInput& operator=(const X11TextInput&) = delete;
 
+    // Opens the desktop's input method, once (later calls do nothing). SDL
+    // thread, outside SDL's pump.
+    void openInputMethod();
     // What the loop makes of an SDL_SYSWMEVENT that X11Watch passed on: a key
-    // press that typed something gives its text (read as SDL's pump handed it
-    // over); a change of the keyboard focus gives nothing, and moves the
-    // method's focus, opening the method the first time. SDL thread, outside
-    // SDL's pump: Xlib calls made inside it, under SDL's event lock, could
-    // deadlock with a program thread posting to SDL if the display went away
-    // meanwhile.
+    // press gives the text it typed, if any (opening the method first if it is
+    // not open yet); a change of the keyboard focus gives nothing and moves
+    // the method's focus. SDL thread, outside SDL's pump, in the events' order.
     std::string passed(const SDL_SysWMmsg& message);
 
 private:
     struct Xlib;
     explicit X11TextInput(std::unique_ptr<Xlib> xlib);
-    void openInputMethod();
-    // A key press or focus change inside SDL's pump; true when the loop is to
-    // get it (a key that typed text, a focus change).
-    bool take(_XEvent& event);
-    void focusChanged(bool in);
-    std::string takeTyped();
+    std::string typedBy(const _XEvent& keyPress);
+    void focus(bool in);
     std::string lookUp(_XEvent& event);
 
     std::unique_ptr<Xlib> m_xlib;

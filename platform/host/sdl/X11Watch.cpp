@@ -14,8 +14,7 @@ namespace bt::host::sdl {
 
 namespace {
 
-// Written once by install, before any handler can run (keys: later, on the
-// SDL thread, whose pumps are what read it).
+// Written once by install, before any handler can run.
 struct Watched {
     Display* display = nullptr;
     // Kept from the start: by the time the loss is reported, SDL may have closed the
@@ -25,10 +24,11 @@ struct Watched {
     std::thread::id sdlThread;
     X11Watch::Handlers handlers;
     XErrorHandler previousErrorHandler = nullptr;
-    std::function<bool(XEvent& event)> keys;
 };
 Watched g_watched;
 std::atomic<DisplayLoss> g_loss{DisplayLoss::Nothing};
+// Set on the SDL thread; read by the filter on any thread that pushes events.
+std::atomic<bool> g_passKeys{false};
 
 void found(DisplayLoss loss)
 {
@@ -70,10 +70,11 @@ int SDLCALL filterEvent(void* data, SDL_Event* event)
         message->msg.x11.event.xdestroywindow.window == g_watched.window) {
         found(DisplayLoss::Window);
     }
+    // Nothing more here: the filter runs under SDL's event lock, where an Xlib
+    // call could deadlock with another thread pushing an event.
     const int type = message->subsystem == SDL_SYSWM_X11 ? message->msg.x11.event.type : 0;
-    if (g_watched.keys && (type == KeyPress || type == FocusIn || type == FocusOut)) {
-        XEvent copy = message->msg.x11.event;
-        return g_watched.keys(copy) ? 1 : 0;
+    if ((type == KeyPress || type == FocusIn || type == FocusOut) && g_passKeys.load(std::memory_order_relaxed)) {
+        return message->msg.x11.event.xany.window == g_watched.window ? 1 : 0;
     }
     return 0;  // seen here; the loop has no use for the desktop's raw events
 }
@@ -98,9 +99,9 @@ void X11Watch::install(SDL_Window* window, Handlers handlers)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void X11Watch::watchKeys(std::function<bool(XEvent& event)> keys)
+void X11Watch::passKeys()
 {
-    g_watched.keys = std::move(keys);
+    g_passKeys.store(true, std::memory_order_relaxed);
 }
 
 DisplayLoss X11Watch::loss()

@@ -21,8 +21,6 @@
 #include <functional>
 #include <string>
 
-union _XEvent;  // Xlib's XEvent, kept out of this header
-
 namespace bt::host::sdl {
 
 enum class DisplayLoss { Nothing, Connection, Window };
@@ -42,11 +40,10 @@ public:
     static void install(SDL_Window* window, Handlers handlers);
     // The loss seen so far; any thread.
     static DisplayLoss loss();
-    // From now on each of the display's key presses and focus changes is handed
-    // to `keys` inside SDL's pump, just after SDL's input-method filter let it
-    // through (before the next event is read); true passes it on to the event
-    // loop as SDL_SYSWMEVENT. SDL thread, after install.
-    static void watchKeys(std::function<bool(_XEvent& event)> keys);
+    // From now on the window's key presses and focus changes reach the event
+    // loop as SDL_SYSWMEVENT, in the order SDL reads them, for X11TextInput. SDL
+    // thread, after install.
+    static void passKeys();
     // The watched display's name; empty when none is watched.
     static std::string displayName();
     // Blocks until the connection has input or wakeFd is readable (and drains
