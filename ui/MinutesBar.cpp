@@ -1,7 +1,12 @@
 // MinutesBar.cpp: paints the cells and follows the stylus (press, drag, release with capture).
 #include "ui/MinutesBar.h"
 
+// What a screen reader asks a control it does not know for the value it shows.
+static const UINT WM_ACCESSIBLEVALUE = RegisterWindowMessage(_T("AccessibleValue"));
+
 BEGIN_MESSAGE_MAP(CMinutesBar, CStatic)
+    // LRESULT OnAccessibleValue(WPARAM wParam, LPARAM lParam)
+    ON_REGISTERED_MESSAGE(WM_ACCESSIBLEVALUE, OnAccessibleValue)
     // void OnPaint()
     ON_WM_PAINT()
     // void OnLButtonDown(UINT nFlags, CPoint point)
@@ -70,6 +75,19 @@ void CMinutesBar::OnPaint()
     dc.SelectObject(pOldPen);
 }
 
+// The last cell drawn whole; 0 before the bar has a size.
+int CMinutesBar::LastWholeCell() const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    const int s = rc.bottom - rc.top;
+    if (s <= 0) {
+        return 0;
+    }
+    const int nLastWhole = rc.Width() / s;
+    return nLastWhole > kCellCount ? kCellCount : nLastWhole;
+}
+
 // A tap past the last cell drawn whole selects that cell: on a wide bar the
 // columns beyond the eighth cell, and the sliver of a cell cut off by a narrow
 // bar, show nothing the user could mean.
@@ -81,10 +99,7 @@ int CMinutesBar::ValueAt(CPoint point) const
     if (s <= 0) {
         return m_nValue;
     }
-    int nLastWhole = rc.Width() / s;
-    if (nLastWhole > kCellCount) {
-        nLastWhole = kCellCount;
-    }
+    const int nLastWhole = LastWholeCell();
     int nValue = point.x / s + 1;
     if (nLastWhole >= 1 && nValue > nLastWhole) {
         nValue = nLastWhole;
@@ -124,4 +139,26 @@ void CMinutesBar::OnLButtonUp(UINT nFlags, CPoint point)
         InvalidateRect(NULL, FALSE);
     }
     CStatic::OnLButtonUp(nFlags, point);
+}
+
+// wParam 0: the chosen minutes; 1 and 2: the fewest and the most a whole cell
+// shows; 3: choose lParam minutes, as a tap on its cell does.
+LRESULT CMinutesBar::OnAccessibleValue(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam) {
+    case 0:
+        return m_nValue;
+    case 1:
+        return 1;
+    case 2:
+        return LastWholeCell();
+    case 3:
+        if (lParam < 1 || lParam > LastWholeCell()) {
+            return FALSE;
+        }
+        m_nValue = (int)lParam;
+        InvalidateRect(NULL, FALSE);
+        return TRUE;
+    }
+    return 0;
 }

@@ -13,10 +13,12 @@ public:
 
 protected:
     int ValueAt(CPoint point) const;
+    int LastWholeCell() const;
 
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnAccessibleValue(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -2,9 +2,11 @@
 // and the parts controls published, placed on the screen.
 #include "platform/access/AccessibleTreeBuilder.h"
 
+#include "platform/access/AccessibleRequests.h"
 #include "platform/host/Device.h"
 #include "platform/text/CaseFolding.h"
 #include "platform/text/Encoding.h"
+#include "platform/text/Utf16.h"
 #include "platform/windowing/WindowSystem.h"
 
 #include <commctrl.h>
@@ -69,6 +71,16 @@ std::string idOf(const Window& w)
 }
 
 host::PixelRect pixelRect(const RECT& r) { return win::toPixelRect(r); }
+
+// Readers count characters (code points), the edit UTF-16 units.
+int characterOffset(const std::u16string& text, size_t units)
+{
+    int count = 0;
+    for (size_t i = 0; i < std::min(units, text.size()); ++count) {
+        text::nextCodePoint(text, i);
+    }
+    return count;
+}
 
 const Window* topLevelOf(const Window& w)
 {
@@ -249,6 +261,7 @@ private:
                 node.hasText = true;
                 node.text = node.name;
             }
+            addValue(node, w);
             const int index = add(parent, std::move(node));
             noteFocus(w, index);
             if (!picture && (w.style & WS_TABSTOP)) {
@@ -260,14 +273,21 @@ private:
             addCombo(parent, w);
             return;
         case Kind::Edit: {
-            // FIXME: the edit's caret is not published (CaretOffset reads -1), and its text
-            // cannot be written through the protocol (no EditableText).
             AccessibleNode node = windowNode(w, AccessibleRole::Text);
-            node.states |= stateBit(AccessibleState::Editable) | stateBit(AccessibleState::SingleLine) |
-                           stateBit(AccessibleState::Focusable);
+            node.states |= stateBit(AccessibleState::SingleLine) | stateBit(AccessibleState::Focusable);
+            if (!(w.style & ES_READONLY)) {
+                node.states |= stateBit(AccessibleState::Editable);
+            }
             node.hasText = true;
             node.text = node.name;
             node.name.clear();
+            if (const auto& shown = w.accessibleText) {
+                node.text = text::utf8FromUtf16(shown->text);
+                node.caret = characterOffset(shown->text, shown->caret);
+                const int anchor = characterOffset(shown->text, shown->anchor);
+                node.selectionStart = std::min(node.caret, anchor);
+                node.selectionEnd = std::max(node.caret, anchor);
+            }
             const int index = add(parent, std::move(node));
             noteFocus(w, index);
             return;
@@ -294,6 +314,7 @@ private:
             if (w.style & WS_TABSTOP) {
                 node.states |= stateBit(AccessibleState::Focusable);
             }
+            addValue(node, w);
             const int index = add(parent, std::move(node));
             noteFocus(w, index);
             addChildren(index, w);
@@ -359,6 +380,18 @@ private:
         }
         focus.labelledBy = label->second;
         m_tree.nodes[static_cast<size_t>(label->second)].labelFor = m_focus;
+    }
+
+    // A window that answered the value query reads as a slider, its text kept.
+    static void addValue(AccessibleNode& node, const Window& w)
+    {
+        if (const auto& v = w.accessibleValue) {
+            node.role = AccessibleRole::Slider;
+            node.hasValue = true;
+            node.value = v->current;
+            node.lowest = v->lowest;
+            node.highest = v->highest;
+        }
     }
 
     void noteFocus(const Window& w, int index)
@@ -448,6 +481,9 @@ void repaintEverything()
 
 }  // namespace
 
-void installAccessibleTree() { host::setAccessibleTreeSource({&buildAccessibleTree, &repaintEverything}); }
+void installAccessibleTree()
+{
+    host::setAccessibleTreeSource({&buildAccessibleTree, &repaintEverything, &editWindowText, &chooseWindowValue});
+}
 
 }  // namespace bt::access

@@ -7,6 +7,7 @@
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/text/Utf16.h"
+#include "platform/windowing/Windowing.h"
 
 namespace bt::ctl {
 namespace {
@@ -232,6 +233,10 @@ void onPaint(HWND hwnd, EditState& s)
         FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
     }
     SelectObject(dc, old);
+    // Every change of the text, caret or selection repaints: a reader reads them as drawn.
+    if (host::accessibilityActive()) {
+        win::publishAccessibleText(hwnd, {s.text, s.caret, s.anchor});
+    }
     EndPaint(hwnd, &ps);
 }
 

@@ -45,6 +45,18 @@ AccessibleSnapshot readAccessibleTree()
     return snapshot;
 }
 
+bool editAccessibleText(const std::string& id, const AccessibleTextEdit& edit)
+{
+    const AccessibleTreeSource source = currentSource();
+    return source.editText && source.editText(id, edit);
+}
+
+bool chooseAccessibleValue(const std::string& id, int value)
+{
+    const AccessibleTreeSource source = currentSource();
+    return source.chooseValue && source.chooseValue(id, value);
+}
+
 void setAccessibilityActive(bool active)
 {
     const bool was = g_active.exchange(active, std::memory_order_relaxed);

@@ -31,6 +31,7 @@ enum class AccessibleRole : uint32_t {
     PopupMenu = 41,
     PushButton = 43,
     Separator = 50,
+    Slider = 51,
     Table = 55,
     TableCell = 56,
     TableColumnHeader = 57,
@@ -84,6 +85,10 @@ struct AccessibleNode {
     bool hasText = false;
     std::string text;
     int caret = -1;  // in characters, for the edit
+    int selectionStart = 0, selectionEnd = 0;  // characters; equal: nothing selected
+    // A number it shows and lets a reader choose (a bar of steps).
+    bool hasValue = false;
+    int value = 0, lowest = 0, highest = 0;
     // Its one action, a tap at tapAt (screen pixels): empty when it has none.
     std::string action;
     int tapX = 0, tapY = 0;
@@ -115,12 +120,26 @@ struct AccessibleSnapshot {
 // (any thread; takes the windowing lock for the pass). republish: asks every
 // window to paint again, so what it draws is published (any thread, returns
 // at once). Without a source the tree is the application alone.
+//
+// What a reader asks beyond a tap goes to the window's own thread as that
+// window's messages and returns at once (any thread; true when asked of a
+// thing that can do it, not that it was done): editText selects the
+// characters start..end of an editable thing and, with insert, types it over
+// them; chooseValue picks a value of a thing with one.
+struct AccessibleTextEdit {
+    int start = 0, end = 0;
+    std::optional<std::string> insert;  // UTF-8; none: only select
+};
 struct AccessibleTreeSource {
     std::function<AccessibleSnapshot()> snapshot;
     std::function<void()> republish;
+    std::function<bool(const std::string& id, const AccessibleTextEdit& edit)> editText;
+    std::function<bool(const std::string& id, int value)> chooseValue;
 };
 void setAccessibleTreeSource(AccessibleTreeSource source);
 AccessibleSnapshot readAccessibleTree();
+bool editAccessibleText(const std::string& id, const AccessibleTextEdit& edit);
+bool chooseAccessibleValue(const std::string& id, int value);
 
 // Set by a host while a reader can ask for the tree: the controls and the
 // shell publish what they draw only then, so nobody pays while nobody reads.

@@ -174,6 +174,9 @@ protected:                                              \
                                     CDC::FromHandle(reinterpret_cast<HDC>(w_)), m_ - WM_CTLCOLORMSGBOX)))
 // LRESULT memberFxn(WPARAM wParam, LPARAM lParam)
 #define ON_MESSAGE(message, memberFxn) AFX_MSG_ENTRY_(message, *r_ = AFX_THIS_(p_)->memberFxn(w_, l_))
+// LRESULT memberFxn(WPARAM wParam, LPARAM lParam), for the number RegisterWindowMessage gave
+// nMessageVariable (registered before the map is first searched)
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) ON_MESSAGE(nMessageVariable, memberFxn)
 
 #define AFX_CMD_ENTRY_(msg, code, id, body)                                                              \
     {static_cast<UINT>(msg), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id),      \

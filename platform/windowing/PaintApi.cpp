@@ -157,10 +157,13 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT lpPaint)
     return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint || !lpPaint->hdc) {
         return FALSE;
+    }
+    if (bt::host::accessibilityActive()) {
+        askAccessibleValue(hWnd);
     }
     return releaseLiveDc(lpPaint->hdc) ? TRUE : FALSE;
 }

@@ -55,6 +55,8 @@ struct Window {
     std::vector<uint8_t> extra;
     std::u16string text;
     std::vector<AccessiblePart> accessibleParts;
+    std::optional<AccessibleTextState> accessibleText;
+    std::optional<AccessibleValue> accessibleValue;
 
     Window* parent = nullptr;  // children only
     Window* owner = nullptr;   // top-level popups only
@@ -244,6 +246,8 @@ void refreshLiveDcs();
 // Calls into other windows without holding the mutex.
 LRESULT sendTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void notifyShell(ShellEvent event, HWND hwnd);
+// Asks the window for the value it shows and keeps the answer (AccessibleParts.cpp).
+void askAccessibleValue(HWND hwnd);
 // The shell's placement of a top-level window, if it has one.
 std::optional<RECT> placeTopLevel(HWND hwnd);
 // Asks the class providers for a missing class; true when one registered something.

@@ -81,6 +81,27 @@ struct AccessiblePart {
 };
 void publishAccessibleParts(HWND hwnd, std::vector<AccessiblePart> parts);
 
+// What an edit shows, published by its procedure when it paints, as the parts
+// are: its text, the caret, and the selection's other end (UTF-16 offsets).
+struct AccessibleTextState {
+    std::u16string text;
+    size_t caret = 0;
+    size_t anchor = 0;
+};
+void publishAccessibleText(HWND hwnd, AccessibleTextState state);
+
+// A value a window shows that is not one of the platform's controls (a
+// program's own bar of steps), asked of it by kAccessibleValueMessage when it
+// ends a paint while a reader may ask (EndPaint; with wParam one of the codes
+// below). A window that does not answer has lowest == highest == 0: no value.
+inline constexpr const char16_t* kAccessibleValueMessage = u"AccessibleValue";
+enum class AccessibleValueCode : WPARAM { Current = 0, Lowest = 1, Highest = 2, Choose = 3 };  // Choose: lParam
+struct AccessibleValue {
+    int current = 0;
+    int lowest = 0;
+    int highest = 0;
+};
+
 // The handle GetForegroundWindow returns while another program is in front.
 HWND otherProgramWindow();
 

@@ -101,7 +101,8 @@ TEST_F(AccessibleTree, TheMainScreenReadsAsAFrameWithItsLabelsChooserMinutesAndK
             labels.push_back(n.name);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"Type:", "Minutes", "3", ""}), labels) << "the bar reads its minutes";
+    EXPECT_EQ((std::vector<std::string>{"Type:", "Minutes", ""}), labels);
+    EXPECT_GE(find(t, AccessibleRole::Slider, "3"), 0) << "the bar reads its minutes";
 
     const int combo = find(t, AccessibleRole::ComboBox);
     ASSERT_GE(combo, 0);
@@ -208,7 +209,7 @@ TEST_F(AccessibleTree, TheChooserDroppedDownIsExpandedWithItsHighlightFocused)
     EXPECT_EQ(2, screen().selectedPreset());
     const AccessibleSnapshot after = tree();
     EXPECT_EQ("Rooibos", after.nodes[static_cast<size_t>(find(after, AccessibleRole::ComboBox))].name);
-    EXPECT_GE(find(after, AccessibleRole::Label, "5"), 0) << "the bar reads the chosen preset's minutes";
+    EXPECT_GE(find(after, AccessibleRole::Slider, "5"), 0) << "the bar reads the chosen preset's minutes";
 }
 
 TEST_F(AccessibleTree, ThePresetsDialogHoldsATableOfHeadersRowsAndCellsWithTheSelection)
@@ -292,6 +293,90 @@ TEST_F(AccessibleTree, TheReadyBubbleIsANotificationWhoseKeysCoverTheFrames)
     t = tree();
     EXPECT_LT(find(t, AccessibleRole::Notification), 0) << outline(t);
     EXPECT_TRUE(has(t.nodes[static_cast<size_t>(find(t, AccessibleRole::PushButton, "Start"))], AccessibleState::Showing));
+}
+
+// A reader's edits arrive as the edit's own selection and characters, so the list
+// ends the name edit as it does for typed names; offsets count characters.
+TEST_F(AccessibleTree, TheNameEditIsWrittenAsTypingWritesItAndItsCaretAndSelectionFollow)
+{
+    seedPresets({{u"Green", 3}});
+    startProgram();
+    openPresets();
+    newPreset();
+    const auto edit = [&] {
+        const AccessibleSnapshot t = tree();
+        const int index = find(t, AccessibleRole::Text);
+        EXPECT_GE(index, 0) << outline(t);
+        return index < 0 ? AccessibleNode{} : t.nodes[static_cast<size_t>(index)];
+    };
+    AccessibleNode field = edit();
+    ASSERT_TRUE(has(field, AccessibleState::Editable));
+    EXPECT_EQ(0, field.caret);
+    const std::string id = field.id;
+
+    ASSERT_TRUE(host::editAccessibleText(id, {0, 0, "Sen\xF0\x9F\x8D\xB5" "cha\r"}));  // a cup: one character, two units
+    field = edit();
+    EXPECT_EQ("Sen\xF0\x9F\x8D\xB5" "cha", field.text) << "the Return is no text, and did not end the edit";
+    EXPECT_EQ(7, field.caret);
+
+    ASSERT_TRUE(host::editAccessibleText(id, {3, 4, std::nullopt}));
+    field = edit();
+    EXPECT_EQ((std::vector<int>{4, 3, 4}), (std::vector<int>{field.caret, field.selectionStart, field.selectionEnd}));
+    ASSERT_TRUE(host::editAccessibleText(id, {3, 4, std::string()}));
+    field = edit();
+    EXPECT_EQ("Sencha", field.text);
+    EXPECT_EQ(3, field.caret);
+    EXPECT_EQ(field.selectionStart, field.selectionEnd);
+
+    struct Refused {
+        std::string id;
+        host::AccessibleTextEdit edit;
+        const char* why;
+    };
+    const int label = find(tree(), AccessibleRole::TableColumnHeader);
+    const Refused refused[] = {
+        {id, {-1, 2, "x"}, "before the text"},
+        {id, {2, 7, "x"}, "past the text"},
+        {id, {4, 2, "x"}, "a range backwards"},
+        {id, {0, 0, std::string(2000, 'x')}, "more than anyone types"},
+        {tree().nodes[static_cast<size_t>(label)].id, {0, 0, "x"}, "a header is no edit"},
+        {"w0", {0, 0, "x"}, "no window"},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(host::editAccessibleText(r.id, r.edit)) << r.why;
+    }
+    EXPECT_EQ("Sencha", edit().text);
+
+    ok();
+    EXPECT_EQ((std::vector<StoredPreset>{{u"Green", 3}, {u"Sencha", 3}}), readStore().presets);
+}
+
+// The bar answers the value query: a reader reads the chosen minutes with the range
+// its whole cells show, and a choice there is the count's start, as a tap on the cell.
+TEST_F(AccessibleTree, TheMinutesBarIsASliderWhoseValueAReaderReadsAndChooses)
+{
+    seedPresets({{u"Green", 3}});
+    startProgram();
+    AccessibleSnapshot t = tree();
+    const int bar = find(t, AccessibleRole::Slider);
+    ASSERT_GE(bar, 0) << outline(t);
+    const AccessibleNode& slider = t.nodes[static_cast<size_t>(bar)];
+    EXPECT_TRUE(slider.hasValue);
+    EXPECT_EQ((std::vector<int>{3, 1, 7}), (std::vector<int>{slider.value, slider.lowest, slider.highest}))
+        << "seven whole cells on the narrow screen";
+    EXPECT_EQ("3", slider.name) << "its window text names the value";
+    const std::string id = slider.id;
+
+    EXPECT_FALSE(host::chooseAccessibleValue(id, 8)) << "the cut-off cell";
+    EXPECT_FALSE(host::chooseAccessibleValue(id, 0));
+    ASSERT_TRUE(host::chooseAccessibleValue(id, 5));
+    t = tree();
+    EXPECT_EQ(5, t.nodes[static_cast<size_t>(find(t, AccessibleRole::Slider))].value);
+    EXPECT_EQ("5", t.nodes[static_cast<size_t>(find(t, AccessibleRole::Slider))].name);
+    pressStartStop();
+    EXPECT_EQ(u"5:00", screen().timeText());
+    EXPECT_EQ("Green", tree().nodes[static_cast<size_t>(find(tree(), AccessibleRole::ComboBox))].name)
+        << "the chooser keeps its preset, as after a tap on the bar";
 }
 
 TEST_F(AccessibleTree, NothingIsPublishedWhileNobodyReads)

@@ -339,3 +339,24 @@ TEST_F(Messaging, DueTimersDoNotPileUp)
 
 }  // namespace
 }  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+TEST(RegisteredMessages, OneNumberPerNameWhateverItsCaseInTheRegisteredRange)
+{
+    const UINT value = RegisterWindowMessage(u"AccessibleValue");
+    EXPECT_GE(value, 0xC000u);
+    EXPECT_LE(value, 0xFFFFu);
+    EXPECT_EQ(value, RegisterWindowMessage(u"accessiblevalue"));
+    const UINT other = RegisterWindowMessage(u"AccessibleValues");
+    EXPECT_NE(value, other);
+    EXPECT_GE(other, 0xC000u);
+    SetLastError(0);
+    EXPECT_EQ(0u, RegisterWindowMessage(u""));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+    EXPECT_EQ(0u, RegisterWindowMessage(nullptr));
+}
+
+}  // namespace
+}  // namespace bt::test

@@ -2,6 +2,7 @@
 // and the events that follow its changes.
 #include "platform/host/sdl/AccessibilityBus.h"
 
+#include "platform/host/sdl/AccessibleInterfaces.h"
 #include "platform/host/sdl/DesktopThread.h"
 #include "platform/host/sdl/LabelAnnouncement.h"
 
@@ -557,6 +558,49 @@ void AccessibilityBus::emit(int index, const char* interface, const char* member
     }
 }
 
+// An edit's change as typing made it: only the characters that went and came
+// (a reader echoes them), then where the caret and the selection are.
+void AccessibilityBus::announceEditing(int index, const AccessibleNode& was)
+{
+    constexpr const char* kObject = "org.a11y.atspi.Event.Object";
+    const AccessibleNode& n = node(index);
+    if (was.text != n.text) {
+        const auto before = atspi::charactersOf(was.text);
+        const auto after = atspi::charactersOf(n.text);
+        size_t head = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head]) {
+            ++head;
+        }
+        size_t tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+            ++tail;
+        }
+        const auto span = [&](const std::vector<std::string>& chars) {
+            std::string out;
+            for (size_t i = head; i < chars.size() - tail; ++i) {
+                out += chars[i];
+            }
+            return out;
+        };
+        const auto at = static_cast<int>(head);
+        if (const std::string gone = span(before); !gone.empty()) {
+            emit(index, kObject, "TextChanged", "object:text-changed:delete", "delete", at, characterCount(gone), 's',
+                 gone.c_str());
+        }
+        if (const std::string came = span(after); !came.empty()) {
+            emit(index, kObject, "TextChanged", "object:text-changed:insert", "insert", at, characterCount(came), 's',
+                 came.c_str());
+        }
+    }
+    if (n.caret != was.caret && n.caret >= 0) {
+        emit(index, kObject, "TextCaretMoved", "object:text-caret-moved", "", n.caret, 0, 'i', nullptr);
+    }
+    if (n.selectionStart != was.selectionStart || n.selectionEnd != was.selectionEnd) {
+        emit(index, kObject, "TextSelectionChanged", "object:text-selection-changed", "", 0, 0, 'i', nullptr);
+    }
+}
+
 void AccessibilityBus::announceChanges(const AccessibleSnapshot& before)
 {
     constexpr const char* kObject = "org.a11y.atspi.Event.Object";
@@ -589,11 +633,17 @@ void AccessibilityBus::announceChanges(const AccessibleSnapshot& before)
             emit(index, kObject, "PropertyChange", "object:property-change:accessible-name", "accessible-name", 0, 0,
                  's', n.name.c_str());
         }
-        if (n.hasText && o.text != n.text) {
+        if ((n.states & stateBit(AccessibleState::Editable)) != 0) {
+            announceEditing(index, o);
+        } else if (n.hasText && o.text != n.text) {
             emit(index, kObject, "TextChanged", "object:text-changed:delete", "delete", 0, characterCount(o.text), 's',
                  o.text.c_str());
             emit(index, kObject, "TextChanged", "object:text-changed:insert", "insert", 0, characterCount(n.text), 's',
                  n.text.c_str());
+        }
+        if (n.hasValue && o.hasValue && n.value != o.value) {
+            emit(index, kObject, "PropertyChange", "object:property-change:accessible-value", "accessible-value", 0, 0,
+                 'i', nullptr);
         }
         const AccessibleStates changed = o.states ^ n.states;
         for (uint32_t bit = 0; bit < 64; ++bit) {

@@ -80,6 +80,7 @@ private:
     void refresh(bool announce);
     void announceChanges(const AccessibleSnapshot& before);
     std::vector<int> followLabels(const std::string& focusBefore);  // the nodes whose description changed
+    void announceEditing(int index, const AccessibleNode& was);
     bool listened(const std::string& event) const;
     void emit(int index, const char* interface, const char* member, const char* event, const std::string& detail,
               int detail1, int detail2, char valueType, const void* value);

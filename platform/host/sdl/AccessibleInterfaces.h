@@ -6,6 +6,10 @@
 
 #include "platform/host/sdl/AccessibilityBus.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace bt::host::sdl::atspi {
 
 using Object = AccessibilityBus::Object;
@@ -41,7 +45,16 @@ inline int invalidIndex(sd_bus_error* error)
 // What the device cannot do on request: answered "no".
 inline int refuse(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "b", false); }
 
+// AccessibleText.cpp: a node's text a character (code point) at a time, and
+// the request that selects characters start..end of an edit (end -1: to the
+// end) and, with insert, types it over them; false where that cannot be.
+std::vector<std::string> charactersOf(const std::string& text);
+bool editText(void* userdata, int32_t start, int32_t end, std::optional<std::string> insert);
+bool selectText(void* userdata, int32_t start, int32_t end);
+
 extern const sd_bus_vtable kTextTable[];       // AccessibleText.cpp
+extern const sd_bus_vtable kEditableTextTable[];  // AccessibleEditableText.cpp
+extern const sd_bus_vtable kValueTable[];      // AccessibleValue.cpp
 extern const sd_bus_vtable kTableTable[];      // AccessibleTable.cpp
 extern const sd_bus_vtable kSelectionTable[];  // AccessibleTable.cpp
 

@@ -1,8 +1,8 @@
 // AccessibleObjects.cpp: the AT-SPI2 interfaces of the tree's objects as
 // sd-bus vtables: Accessible, Component, Action, Application and the Cache a
-// client asks for first, here; Text, Table and Selection in files of their own
-// (AccessibleInterfaces.h); all registered here. sd-bus checks each request's signature
-// against the vtable and answers a mismatch, an unknown path or interface with
+// client asks for first, here; Text, EditableText, Value, Table and Selection
+// in files of their own (AccessibleInterfaces.h); all registered here. sd-bus
+// checks each request's signature against the vtable and answers a mismatch, an unknown path or interface with
 // a D-Bus error; the handlers check indices and offsets themselves.
 #include "platform/host/sdl/AccessibleInterfaces.h"
 
@@ -21,6 +21,8 @@ constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kComponent = "org.a11y.atspi.Component";
 constexpr const char* kAction = "org.a11y.atspi.Action";
 constexpr const char* kText = "org.a11y.atspi.Text";
+constexpr const char* kEditableText = "org.a11y.atspi.EditableText";
+constexpr const char* kValue = "org.a11y.atspi.Value";
 constexpr const char* kTable = "org.a11y.atspi.Table";
 constexpr const char* kSelection = "org.a11y.atspi.Selection";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
@@ -41,6 +43,12 @@ bool hasInterface(const AccessibleNode& n, int index, const char* interface)
     }
     if (std::strcmp(interface, kText) == 0) {
         return n.hasText;
+    }
+    if (std::strcmp(interface, kEditableText) == 0) {
+        return n.role == AccessibleRole::Text && (n.states & stateBit(AccessibleState::Editable)) != 0;
+    }
+    if (std::strcmp(interface, kValue) == 0) {
+        return n.hasValue;
     }
     if (std::strcmp(interface, kSelection) == 0) {
         return n.role == AccessibleRole::Table || n.role == AccessibleRole::List || n.role == AccessibleRole::PopupMenu;
@@ -190,6 +198,7 @@ const char* roleName(AccessibleRole role)
     case AccessibleRole::PopupMenu: return "popup menu";
     case AccessibleRole::PushButton: return "push button";
     case AccessibleRole::Separator: return "separator";
+    case AccessibleRole::Slider: return "slider";
     case AccessibleRole::Table: return "table";
     case AccessibleRole::TableCell: return "table cell";
     case AccessibleRole::TableColumnHeader: return "table column header";
@@ -239,7 +248,8 @@ int getInterfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
     const AccessibleNode& n = nodeOf(userdata);
     return replyWith(m, [&](sd_bus_message* reply) {
         int r = sd_bus_message_open_container(reply, 'a', "s");
-        for (const char* interface : {kAccessible, kApplication, kComponent, kAction, kText, kTable, kSelection}) {
+        for (const char* interface : {kAccessible, kApplication, kComponent, kAction, kText, kEditableText, kValue, kTable,
+                                      kSelection}) {
             if (r >= 0 && hasInterface(n, o.index, interface)) r = sd_bus_message_append(reply, "s", interface);
         }
         if (r >= 0) r = sd_bus_message_close_container(reply);
@@ -510,7 +520,7 @@ void registerAccessibleObjects(sd_bus* bus, AccessibilityBus* owner)
     const std::pair<const char*, const sd_bus_vtable*> tables[] = {
         {kAccessible, kAccessibleTable}, {kComponent, kComponentTable}, {kAction, kActionTable},
         {kText, kTextTable},             {kTable, kTableTable},         {kApplication, kApplicationTable},
-        {kSelection, kSelectionTable},
+        {kSelection, kSelectionTable},   {kEditableText, kEditableTextTable}, {kValue, kValueTable},
     };
     for (const auto& [interface, table] : tables) {
         sd_bus_add_fallback_vtable(bus, nullptr, kPrefix, interface, table, findObject, owner);

@@ -1,5 +1,5 @@
 // AccessibleText.cpp: the AT-SPI2 Text interface of the tree's objects that
-// show text.
+// show text, with the edit's caret and selection, moved by request.
 #include "platform/host/sdl/AccessibleInterfaces.h"
 
 #include <algorithm>
@@ -8,8 +8,6 @@
 #include <vector>
 
 namespace bt::host::sdl::atspi {
-
-namespace {
 
 // --- Text: offsets count characters (code points) ---
 
@@ -28,6 +26,34 @@ std::vector<std::string> charactersOf(const std::string& text)
     }
     return chars;
 }
+
+bool selectText(void* userdata, int32_t start, int32_t end)
+{
+    return editText(userdata, start, end, std::nullopt);
+}
+
+// Only where the device shows a caret; offsets past the text are refused, -1
+// as an end is the text's end, and a range given backwards is taken forwards.
+bool editText(void* userdata, int32_t start, int32_t end, std::optional<std::string> insert)
+{
+    const AccessibleNode& n = nodeOf(userdata);
+    const auto count = static_cast<int32_t>(charactersOf(n.text).size());
+    if (n.caret < 0) {
+        return false;
+    }
+    if (end == -1) {
+        end = count;
+    }
+    if (end < start) {
+        std::swap(start, end);
+    }
+    if (start < 0 || end > count) {
+        return false;
+    }
+    return editAccessibleText(n.id, AccessibleTextEdit{start, end, std::move(insert)});
+}
+
+namespace {
 
 std::string joined(const std::vector<std::string>& chars, int32_t start, int32_t end)
 {
@@ -128,9 +154,72 @@ int getAttributeRun(sd_bus_message* m, void* userdata, sd_bus_error*)
 }
 
 int getNoValue(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
-int getNoSelections(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", 0); }
-int getNoSelection(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "ii", 0, 0); }
 int getNoOffset(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", -1); }
+
+// --- Caret and selection: the edit's one selection, moved by its own messages ---
+
+bool hasSelection(const AccessibleNode& n) { return n.selectionStart < n.selectionEnd; }
+
+int getNSelections(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    return sd_bus_reply_method_return(m, "i", hasSelection(nodeOf(userdata)) ? 1 : 0);
+}
+
+int getSelection(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    const AccessibleNode& n = nodeOf(userdata);
+    if (at != 0 || !hasSelection(n)) {
+        return invalidIndex(error);
+    }
+    return sd_bus_reply_method_return(m, "ii", n.selectionStart, n.selectionEnd);
+}
+
+int setCaretOffset(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    int32_t offset = 0;
+    if (int r = sd_bus_message_read(m, "i", &offset); r < 0) {
+        return r;
+    }
+    return sd_bus_reply_method_return(m, "b", selectText(userdata, offset, offset));
+}
+
+int addSelection(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    int32_t start = 0;
+    int32_t end = 0;
+    if (int r = sd_bus_message_read(m, "ii", &start, &end); r < 0) {
+        return r;
+    }
+    // One selection only: a second is refused, as the edit cannot show it.
+    const bool taken = !hasSelection(nodeOf(userdata)) && selectText(userdata, start, end);
+    return sd_bus_reply_method_return(m, "b", taken);
+}
+
+int removeSelection(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    int32_t at = 0;
+    if (int r = sd_bus_message_read(m, "i", &at); r < 0) {
+        return r;
+    }
+    const AccessibleNode& n = nodeOf(userdata);
+    const bool taken = at == 0 && hasSelection(n) && selectText(userdata, n.caret, n.caret);
+    return sd_bus_reply_method_return(m, "b", taken);
+}
+
+int setSelection(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    int32_t at = 0;
+    int32_t start = 0;
+    int32_t end = 0;
+    if (int r = sd_bus_message_read(m, "iii", &at, &start, &end); r < 0) {
+        return r;
+    }
+    return sd_bus_reply_method_return(m, "b", at == 0 && selectText(userdata, start, end));
+}
 
 int getRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
@@ -153,12 +242,15 @@ const sd_bus_vtable kTextTable[] = {
     SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", getAttributeRun, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", getAttributeRun, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetAttributeValue", "is", "s", getNoValue, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetNSelections", "", "i", getNoSelections, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSelection", "i", "ii", getNoSelection, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetNSelections", "", "i", getNSelections, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetSelection", "i", "ii", getSelection, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("AddSelection", "ii", "b", addSelection, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("RemoveSelection", "i", "b", removeSelection, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetSelection", "iii", "b", setSelection, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", getRangeExtents, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", getRangeExtents, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", getNoOffset, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetCaretOffset", "i", "b", refuse, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetCaretOffset", "i", "b", setCaretOffset, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 

@@ -665,6 +665,9 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // ERROR_INVALID_THREAD_ID for a thread that has no queue.
 BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
+// A message number in 0xC000..0xFFFF unique to the name (compared
+// case-insensitively), the same for every caller; 0 for an empty name.
+UINT RegisterWindowMessage(LPCWSTR lpString);
 // Order: sent messages (handled inside), posted and input messages in arrival
 // order, WM_QUIT once nothing is posted, WM_PAINT, then WM_TIMER. Returns 0
 // for WM_QUIT, -1 for a bogus hWnd filter.
@@ -751,6 +754,7 @@ BOOL PtInRect(const RECT* lprc, POINT pt);
 #define CallWindowProcW CallWindowProc
 #define SendMessageW SendMessage
 #define PostMessageW PostMessage
+#define RegisterWindowMessageW RegisterWindowMessage
 #define PostThreadMessageW PostThreadMessage
 #define GetMessageW GetMessage
 #define PeekMessageW PeekMessage
