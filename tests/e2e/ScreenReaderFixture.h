@@ -101,6 +101,20 @@ protected:
     {
         return runCommand(env() + "selected Brewtick '" + role + "' '" + name + "' 2>&1");
     }
+    // The showing object's Text: "'text' caret N", then its selections as START-END.
+    std::string text(const std::string& role, const std::string& name)
+    {
+        return runCommand(env() + "text Brewtick '" + role + "' '" + name + "' 2>&1");
+    }
+    std::string setText(const std::string& role, const std::string& name, const std::string& text)
+    {
+        return runCommand(env() + "settext Brewtick '" + role + "' '" + name + "' '" + text + "' 2>&1");
+    }
+    // Its Value: "current lowest highest step"; with `choose`, "set" or the error it met.
+    std::string value(const std::string& role, const std::string& name, const std::string& choose = {})
+    {
+        return runCommand(env() + "value Brewtick '" + role + "' '" + name + "' " + choose + " 2>&1");
+    }
     // The reader's object under a desktop point: "role | 'name'".
     std::string at(int x, int y)
     {

@@ -2,6 +2,7 @@
 // stopped by a reader's actions and events; the menu, the Presets table, the delete
 // question and Exit, all through the reader.
 #include "tests/e2e/ScreenReaderFixture.h"
+#include "tests/program/ProgramFixture.h"
 
 namespace bt::test {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(ScreenReader, ReadsTheMainScreenAndFollowsTheCountStartedAndStoppedByActi
     EXPECT_TRUE(hasLine(t, "label | 'Type:'"));
     EXPECT_TRUE(hasLine(t, "combo box | 'Black'"));
     EXPECT_TRUE(hasLine(t, "label | 'Minutes'"));
-    EXPECT_TRUE(hasLine(t, "label | '4' |")) << "the minutes bar reads its value";
+    EXPECT_TRUE(hasLine(t, "slider | '4' |")) << "the minutes bar reads its value";
     EXPECT_TRUE(hasLine(t, "push button | 'Menu'"));
     // Where the left key is drawn: the bottom 26 pixels of the left half, at scale 2.
     const auto [x, y] = windowOrigin();
@@ -149,6 +150,45 @@ TEST_F(ScreenReader, AClientThatFloodsAndStopsReadingNeverStallsTheDevice)
     // And a reader is served again once the flood is gone.
     EXPECT_EQ("done\n", act("push button", "Stop"));
     EXPECT_TRUE(appears("push button", "Start"));
+}
+
+// The minutes chosen by Value start the count; a name set by EditableText in the
+// Presets dialog is in the store after OK, and the caret follows typing.
+TEST_F(ScreenReader, ChoosesTheMinutesByValueAndNamesAPresetByEditableText)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ("4 1 7 1\n", value("slider", "4"));
+    EXPECT_EQ("set\n", value("slider", "4", "9"));
+    EXPECT_TRUE(appears("slider", "7")) << "past the last whole cell: the last";
+    EXPECT_EQ("set\n", value("slider", "7", "6"));
+    ASSERT_TRUE(appears("slider", "6"));
+    EXPECT_EQ("done\n", act("push button", "Start"));
+    EXPECT_TRUE(appears("label", "5:59")) << "the count starts from the chosen minutes";
+    EXPECT_EQ("done\n", act("push button", "Stop"));
+
+    EXPECT_EQ("done\n", act("push button", "Menu"));
+    EXPECT_EQ("done\n", act("menu item", "Presets..."));
+    ASSERT_TRUE(appears("table row", "Black"));
+    EXPECT_EQ("done\n", act("push button", "New"));
+    ASSERT_TRUE(appears("text", ""));
+    const auto events = testDataDir() / "events.txt";
+    auto listener = listen(events, 8, {"object:text-caret-moved", "object:text-changed"});
+    EXPECT_EQ("done\n", setText("text", "", "Sencha"));
+    std::string heardNow = heard(events, {"object:text-caret-moved | text | '' | 6"});
+    EXPECT_NE(std::string::npos, heardNow.find("object:text-changed:insert | text | '' | 0 | 'Sencha'")) << heardNow;
+    EXPECT_EQ("'Sencha' caret 6\n", text("text", ""));
+    m_display->activate(m_window);
+    m_display->run("xdotool key Left Left BackSpace");
+    heardNow = heard(events, {"object:text-caret-moved | text | '' | 3"});
+    EXPECT_NE(std::string::npos, heardNow.find("object:text-changed:delete | text | '' | 3 | 'c'")) << heardNow;
+    EXPECT_EQ("'Senha' caret 3\n", text("text", ""));
+
+    EXPECT_EQ("done\n", act("push button", "ok"));
+    ASSERT_TRUE(appears("push button", "Start"));
+    const std::vector<StoredPreset> presets = readStore().presets;
+    EXPECT_TRUE(std::any_of(presets.begin(), presets.end(), [](const StoredPreset& p) { return p.name == u"Senha"; }))
+        << testing::PrintToString(presets);
+    EXPECT_EQ(std::optional<int>(0), closeWindow()) << readTextFile(m_stderrPath);
 }
 
 }  // namespace

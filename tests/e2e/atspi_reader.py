@@ -10,6 +10,10 @@
 #   selected APP ROLE NAME        the names of the selected children (Selection interface)
 #   at APP X Y                    the role and name of the object under a desktop point,
 #                                 asked of the application's first frame
+#   text APP ROLE NAME            its text, caret and selections: 'TEXT' caret N [START-END ...]
+#   settext APP ROLE NAME TEXT    EditableText's SetTextContents; prints the result
+#   value APP ROLE NAME [NEW]     Value's current, lowest, highest and step; with NEW,
+#                                 sets the current value first and prints "set" or the error
 import sys
 import time
 
@@ -125,6 +129,30 @@ def main(argv):
             return 1
         selection = obj.querySelection()
         print(",".join(selection.getSelectedChild(i).name for i in range(selection.nSelectedChildren)))
+        return 0
+    if command in ("text", "settext", "value"):
+        app = find_app(argv[2])
+        obj = find(app, argv[3], argv[4]) if app is not None else None
+        if obj is None:
+            print("no showing %s %r" % (argv[3], argv[4]))
+            return 1
+        if command == "settext":
+            print("done" if obj.queryEditableText().setTextContents(argv[5]) else "refused")
+            return 0
+        if command == "text":
+            text = obj.queryText()
+            spans = ["%d-%d" % text.getSelection(i) for i in range(text.getNSelections())]
+            print(" ".join(["%r caret %d" % (text.getText(0, -1), text.caretOffset)] + spans))
+            return 0
+        value = obj.queryValue()
+        if len(argv) > 5:
+            try:
+                value.currentValue = float(argv[5])
+                print("set")
+            except Exception as error:  # the D-Bus error a refused value brings
+                print("error %s" % type(error).__name__)
+            return 0
+        print("%g %g %g %g" % (value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement))
         return 0
     if command == "at":
         app = find_app(argv[2])

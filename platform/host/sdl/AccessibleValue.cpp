@@ -3,6 +3,7 @@
 // tree, chosen through the window's own answer to the value query.
 #include "platform/host/sdl/AccessibleInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bt::host::sdl::atspi {
@@ -35,8 +36,9 @@ int getText(sd_bus*, const char*, const char*, const char*, sd_bus_message* repl
     return sd_bus_message_append(reply, "s", std::to_string(nodeOf(userdata).value).c_str());
 }
 
-// The nearest step; one outside what the thing shows is an error, as a reader
-// should say the value did not change.
+// The nearest step the thing shows, as a toolkit's slider takes a value past its
+// ends (libatspi's clients abort on an error to a property set, so only what
+// cannot be a value at all, or a thing gone, is one).
 int setCurrent(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata,
                sd_bus_error* error)
 {
@@ -45,10 +47,12 @@ int setCurrent(sd_bus*, const char*, const char*, const char*, sd_bus_message* v
         return r;
     }
     const AccessibleNode& n = nodeOf(userdata);
-    const double step = std::round(wanted);
-    if (!std::isfinite(wanted) || step < n.lowest || step > n.highest ||
-        !chooseAccessibleValue(n.id, static_cast<int>(step))) {
-        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "No such value");
+    if (!std::isfinite(wanted)) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Not a value");
+    }
+    const double step = std::clamp(std::round(wanted), static_cast<double>(n.lowest), static_cast<double>(n.highest));
+    if (!chooseAccessibleValue(n.id, static_cast<int>(step))) {
+        return sd_bus_error_set(error, SD_BUS_ERROR_FAILED, "The value cannot be chosen now");
     }
     return 0;
 }
