@@ -16,6 +16,7 @@
 #include <systemd/sd-bus.h>
 #include <systemd/sd-id128.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +58,33 @@ host::AccessibleSnapshot sampleTree()
     const int row = add(table, {.id = "w4_1", .role = AccessibleRole::TableRow, .name = "Black", .action = "select",
                                 .row = 0});
     add(row, {.id = "w4_2", .role = AccessibleRole::TableCell, .name = "Black", .row = 0, .column = 0});
-    add(frame, {.id = "w5", .role = AccessibleRole::Text, .extents = {5, 5, 5, 5}, .hasText = true, .text = "",
-                .caret = 0});
+    add(frame, {.id = "w5", .role = AccessibleRole::Text, .states = stateBit(AccessibleState::Editable),
+                .extents = {5, 5, 5, 5}, .hasText = true, .text = "Sen🍵cha", .caret = 3, .selectionStart = 1,
+                .selectionEnd = 3});
+    add(frame, {.id = "w7", .role = AccessibleRole::Slider, .name = "4", .hasText = true, .text = "4",
+                .hasValue = true, .value = 4, .lowest = 1, .highest = 7});
     add(0, {.id = "w6", .role = AccessibleRole::Notification, .name = "Brewtick Notification"});
     t.focus = 3;
     t.active = frame;
     return t;
+}
+
+// What reaches the device is checked, never done: offsets inside the edit's
+// text (seven characters), values inside the slider's range.
+bool editText(const std::string& id, const host::AccessibleTextEdit& edit)
+{
+    if (id != "w5" || edit.start < 0 || edit.end < edit.start || edit.end > 7) {
+        violated(kTarget, "only an edit's own characters are edited");
+    }
+    return true;
+}
+
+bool chooseValue(const std::string& id, int value)
+{
+    if (id != "w7" || value < 1 || value > 7) {
+        violated(kTarget, "only a value the slider shows is chosen");
+    }
+    return true;
 }
 
 // Both ends of a private connection, and the objects on the server's end.
@@ -70,7 +92,7 @@ struct Peer {
     Peer()
     {
         host::Device::install(std::make_unique<host::Host>(), host::Profile{});
-        host::setAccessibleTreeSource({&sampleTree, nullptr});
+        host::setAccessibleTreeSource({&sampleTree, nullptr, &editText, &chooseValue});
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
             violated(kTarget, "a socket pair");
@@ -163,13 +185,13 @@ const char* const kPaths[] = {
     "/org/a11y/atspi/accessible/w3_0", "/org/a11y/atspi/accessible/w4",   "/org/a11y/atspi/accessible/w4_1",
     "/org/a11y/atspi/accessible/w4_2", "/org/a11y/atspi/accessible/w5",   "/org/a11y/atspi/accessible/w6",
     "/org/a11y/atspi/accessible/nope", "/org/a11y/atspi/accessible",      "/org/a11y/atspi/cache",
-    "/",
+    "/",                               "/org/a11y/atspi/accessible/w7",
 };
 const char* const kInterfaces[] = {
     "org.a11y.atspi.Accessible", "org.a11y.atspi.Component", "org.a11y.atspi.Action",
     "org.a11y.atspi.Text",       "org.a11y.atspi.Table",     "org.a11y.atspi.Application",
     "org.a11y.atspi.Cache",      "org.freedesktop.DBus.Properties", "org.freedesktop.DBus.Introspectable",
-    "org.a11y.atspi.Selection",
+    "org.a11y.atspi.Selection",  "org.a11y.atspi.EditableText", "org.a11y.atspi.Value",
     "org.a11y.atspi.Nothing",
 };
 const char* const kMembers[] = {
@@ -182,12 +204,15 @@ const char* const kMembers[] = {
     "GetCharacterExtents", "GetRangeExtents", "GetOffsetAtPoint", "SetCaretOffset", "GetAccessibleAt",
     "GetIndexAt", "GetRowAtIndex", "GetColumnAtIndex", "GetColumnHeader", "GetSelectedRows", "IsRowSelected",
     "GetLocale", "GetItems", "Get", "GetAll", "Set", "Introspect", "Nothing", "GetSelectedChild", "SelectChild",
-    "IsChildSelected", "DeselectChild", "SelectAll",
+    "IsChildSelected", "DeselectChild", "SelectAll", "SetTextContents", "InsertText", "DeleteText", "CopyText",
+    "CutText", "PasteText", "AddSelection", "RemoveSelection", "SetSelection",
 };
-const char* const kSignatures[] = {"", "i", "ii", "iu", "iiu", "u", "s", "ss", "is", "ib", "iiiiu", "uii", "ssv", "iiii", "b"};
+const char* const kSignatures[] = {"",   "i",     "ii",  "iu",   "iiu",  "u",   "s",   "ss",  "is",
+                                   "ib", "iiiiu", "uii", "ssv", "iiii", "b",   "isi", "iii"};
 const char* const kNames[] = {"org.a11y.atspi.Accessible", "org.a11y.atspi.Application", "org.a11y.atspi.Text",
                               "org.a11y.atspi.Table", "Name", "ChildCount", "Parent", "Id", "NRows",
-                              "CharacterCount", "CaretOffset", "NActions", "Locale", ""};
+                              "CharacterCount", "CaretOffset", "NActions", "Locale", "",
+                              "org.a11y.atspi.Value", "CurrentValue", "MinimumValue", "Sencha🍵\r"};
 
 int appendArguments(sd_bus_message* m, const char* signature, Bytes& in)
 {
@@ -203,10 +228,14 @@ int appendArguments(sd_bus_message* m, const char* signature, Bytes& in)
             r = sd_bus_message_append(m, "s", s.c_str());
             break;
         }
-        case 'v':
-            r = (in.byte() & 1) != 0 ? sd_bus_message_append(m, "v", "i", in.int32())
-                                     : sd_bus_message_append(m, "v", "s", in.text().c_str());
+        case 'v': {
+            const std::uint8_t how = in.byte() % 3;
+            const double wide[] = {in.int32() / 3.0, 1e300, -0.0, std::nan("")};
+            r = how == 0   ? sd_bus_message_append(m, "v", "i", in.int32())
+                : how == 1 ? sd_bus_message_append(m, "v", "s", in.text().c_str())
+                           : sd_bus_message_append(m, "v", "d", pick(wide, in.byte()));
             break;
+        }
         default: break;
         }
     }
