@@ -5,14 +5,13 @@
 namespace bt::test {
 namespace {
 
-// A real minute, chosen on the bar, counts down behind another program to the ready
-// text and the bubble.
+// A real minute, chosen on the bar by the reader, counts down behind another program
+// to the ready text and the bubble.
 TEST_F(ScreenReader, HearsTheTeaIsReadyAndOpensFromTheBubble)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    // The bar's first cell: a tap there, as the bar offers no action of its own.
-    click(85 + 5, 93);
-    ASSERT_TRUE(appears("label", "1")) << tree();
+    EXPECT_EQ("set\n", value("slider", "4", "1"));
+    ASSERT_TRUE(appears("slider", "1")) << tree();
     const auto events = testDataDir() / "ready.txt";
     auto listener =
         listen(events, 120, {"object:property-change:accessible-name", "window:create", "object:state-changed:showing"});
