@@ -2,6 +2,8 @@
 // asks a window that ends a paint for the value it shows.
 #include "platform/windowing/WindowSystem.h"
 
+#include "platform/kernel/Kernel.h"
+
 namespace bt::win {
 
 void publishAccessibleParts(HWND hwnd, std::vector<AccessiblePart> parts)
@@ -27,6 +29,15 @@ void publishAccessibleText(HWND hwnd, AccessibleTextState state)
 void askAccessibleValue(HWND hwnd)
 {
     static const UINT message = RegisterWindowMessage(kAccessibleValueMessage);
+    {
+        // A paint ended for another thread's window would make the question a wait.
+        auto& ws = WindowSystem::instance();
+        std::lock_guard lock(ws.mutex());
+        const Window* w = ws.find(hwnd);
+        if (!w || w->threadId != kernel::currentThreadId()) {
+            return;
+        }
+    }
     const auto ask = [&](AccessibleValueCode code) {
         return static_cast<int>(SendMessage(hwnd, message, static_cast<WPARAM>(code), 0));
     };

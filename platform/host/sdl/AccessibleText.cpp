@@ -32,13 +32,14 @@ bool selectText(void* userdata, int32_t start, int32_t end)
     return editText(userdata, start, end, std::nullopt);
 }
 
-// Only where the device shows a caret; offsets past the text are refused, -1
-// as an end is the text's end, and a range given backwards is taken forwards.
+// Only where the device shows the edit and its caret (under a dialog a key
+// would not reach it); offsets past the text are refused, -1 as an end is the
+// text's end, and a range given backwards is taken forwards.
 bool editText(void* userdata, int32_t start, int32_t end, std::optional<std::string> insert)
 {
     const AccessibleNode& n = nodeOf(userdata);
     const auto count = static_cast<int32_t>(charactersOf(n.text).size());
-    if (n.caret < 0) {
+    if (n.caret < 0 || (n.states & stateBit(AccessibleState::Showing)) == 0) {
         return false;
     }
     if (end == -1) {

@@ -37,8 +37,10 @@ int getText(sd_bus*, const char*, const char*, const char*, sd_bus_message* repl
 }
 
 // The nearest step the thing shows, as a toolkit's slider takes a value past its
-// ends (libatspi's clients abort on an error to a property set, so only what
-// cannot be a value at all, or a thing gone, is one).
+// ends. A thing that does not show (a dialog over it) keeps its value, as it
+// would under a tap; that is no error, since libatspi's clients abort on an
+// error to a property set: the reader reads the value back. Only what cannot be
+// a value at all is one.
 int setCurrent(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* userdata,
                sd_bus_error* error)
 {
@@ -51,8 +53,8 @@ int setCurrent(sd_bus*, const char*, const char*, const char*, sd_bus_message* v
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Not a value");
     }
     const double step = std::clamp(std::round(wanted), static_cast<double>(n.lowest), static_cast<double>(n.highest));
-    if (!chooseAccessibleValue(n.id, static_cast<int>(step))) {
-        return sd_bus_error_set(error, SD_BUS_ERROR_FAILED, "The value cannot be chosen now");
+    if ((n.states & stateBit(AccessibleState::Showing)) != 0) {
+        chooseAccessibleValue(n.id, static_cast<int>(step));
     }
     return 0;
 }
