@@ -19,8 +19,6 @@ SourceSlot& slot()
     return *s;
 }
 
-std::atomic<bool> g_active{false};
-
 AccessibleTreeSource currentSource()
 {
     std::lock_guard lock(slot().mutex);
@@ -28,6 +26,8 @@ AccessibleTreeSource currentSource()
 }
 
 }  // namespace
+
+std::atomic<bool> g_accessibilityActive{false};
 
 void setAccessibleTreeSource(AccessibleTreeSource source)
 {
@@ -59,14 +59,12 @@ bool chooseAccessibleValue(const std::string& id, int value)
 
 void setAccessibilityActive(bool active)
 {
-    const bool was = g_active.exchange(active, std::memory_order_relaxed);
+    const bool was = g_accessibilityActive.exchange(active, std::memory_order_relaxed);
     if (active && !was) {
         if (const AccessibleTreeSource source = currentSource(); source.republish) {
             source.republish();
         }
     }
 }
-
-bool accessibilityActive() { return g_active.load(std::memory_order_relaxed); }
 
 }  // namespace bt::host

@@ -9,6 +9,7 @@
 
 #include "platform/host/Framebuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -144,7 +145,9 @@ bool chooseAccessibleValue(const std::string& id, int value);
 // Set by a host while a reader can ask for the tree: the controls and the
 // shell publish what they draw only then, so nobody pays while nobody reads.
 // Turning it on asks the windows to publish again.
+// Inline: every paint asks, readers or not.
 void setAccessibilityActive(bool active);
-bool accessibilityActive();
+extern std::atomic<bool> g_accessibilityActive;
+inline bool accessibilityActive() { return g_accessibilityActive.load(std::memory_order_relaxed); }
 
 }  // namespace bt::host
