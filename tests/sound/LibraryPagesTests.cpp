@@ -9,9 +9,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -27,22 +24,6 @@ std::optional<bt::host::SoundClip> decodeTone()
         samples.push_back(static_cast<int16_t>((i % 40) * 800 - 16000));
     }
     return bt::host::decodeWave(bt::test::simpleWave({}, bt::test::pcm16(samples)));
-}
-
-// The start of the first non-writable mapping of a file named library.
-void* firstReadOnlyPage(std::string_view library)
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device, inode, path;
-        fields >> range >> perms >> offset >> device >> inode >> path;
-        if (perms.find('w') == std::string::npos &&
-            std::string_view(path).substr(path.rfind('/') + 1).starts_with(library)) {
-            return reinterpret_cast<void*>(std::stoul(range, nullptr, 16));
-        }
-    }
-    return nullptr;
 }
 
 TEST(LibraryPages, TheCodeThatRanIsLetGoOfAndRunsAgainWhenNeeded)
@@ -73,8 +54,9 @@ TEST(LibraryPages, APageTheProcessWroteIsKept)
 {
     ASSERT_TRUE(decodeTone().has_value());
     const size_t relocatedKb = residentReadOnly("libsndfile.so").anonymousKb;
-    auto* page = static_cast<volatile unsigned char*>(firstReadOnlyPage("libsndfile.so"));
-    ASSERT_NE(page, nullptr);
+    const auto segments = bt::test::loadedReadOnly("libsndfile.so");
+    ASSERT_FALSE(segments.empty());
+    auto* page = reinterpret_cast<volatile unsigned char*>(segments.front().start);
     const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     void* at = const_cast<unsigned char*>(page);
     ASSERT_EQ(mprotect(at, size, PROT_READ | PROT_WRITE), 0);
