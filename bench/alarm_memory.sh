@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # alarm_memory.sh: what a tea's alarm leaves behind, on a real sound server. Brewtick
 # runs in a private Xvfb display and plays into a private PulseAudio server (a null
-# sink, recorded from its monitor with parec); its memory (VmRSS, RssAnon) is read
-# before the first tea, after a 1-minute tea and its alarm, and after a second one,
-# and the recording tells how long each alarm sounded and how late after its tea's
-# end it began. Prints one Markdown table.
+# sink, recorded from its monitor with parec); its memory (VmRSS, RssAnon, RssFile)
+# is read before the first tea, after a 1-minute tea and its alarm, and after a
+# second one, and the recording tells how long each alarm sounded and how late
+# after its tea's end it began. Prints two Markdown tables: the figures, and the
+# resident memory per mapped file that moved from before the first tea to after it.
 #
 #   bench/alarm_memory.sh BREWTICK PROGRAM_BENCH   (run.sh calls it with its build)
 set -euo pipefail
@@ -57,6 +58,8 @@ BREWTICK_DATA_HOME=$work/home "$programBench" seed Bench 1
 memory() {  # label pid
     echo "$1_rss=$(awk '/^VmRSS/ {print $2}' /proc/"$2"/status)"
     echo "$1_anon=$(awk '/^RssAnon/ {print $2}' /proc/"$2"/status)"
+    echo "$1_file=$(awk '/^RssFile/ {print $2}' /proc/"$2"/status)"
+    cp /proc/"$2"/smaps "$work/smaps.$1"
     echo "$1_threads=$(awk '/^Threads/ {print $2}' /proc/"$2"/status)"
     echo "$1_names=$(cat /proc/"$2"/task/*/comm | sort | tr '\n' ' ')"
 }
@@ -82,8 +85,8 @@ kill -INT "$recorder"
 wait "$recorder" || true
 echo "record_start=$recordStart" >>"$work/memory"
 
-python3 - "$work/memory" "$work/recording.raw" "$rate" <<'PY'
-import struct, sys
+python3 - "$work/memory" "$work/recording.raw" "$rate" "$work" <<'PY'
+import collections, os, struct, sys
 values = dict(line.strip().split("=", 1) for line in open(sys.argv[1]) if "=" in line)
 rate = int(sys.argv[3])
 raw = open(sys.argv[2], "rb").read()
@@ -105,11 +108,13 @@ for i, on in enumerate(loud + [False] * 21):
 rs = lambda k: float(values[k]) / 1024
 print("| alarm on a real sound server (PulseAudio, null sink) | value |")
 print("|---|---|")
-print("| RSS before the first tea | %.2f MiB (anonymous %.2f) |" % (rs("before_rss"), rs("before_anon")))
+print("| RSS before the first tea | %.2f MiB (anonymous %.2f, file %.2f) |" % (
+    rs("before_rss"), rs("before_anon"), rs("before_file")))
 for tea in (1, 2):
-    print("| RSS after tea %d and its alarm | %.2f MiB (anonymous %.2f): %+.2f MiB (anonymous %+.2f) |" % (
-        tea, rs("after%d_rss" % tea), rs("after%d_anon" % tea), rs("after%d_rss" % tea) - rs("before_rss"),
-        rs("after%d_anon" % tea) - rs("before_anon")))
+    print("| RSS after tea %d and its alarm | %.2f MiB (anonymous %.2f, file %.2f): %+.2f MiB (anonymous %+.2f, file %+.2f) |" % (
+        tea, rs("after%d_rss" % tea), rs("after%d_anon" % tea), rs("after%d_file" % tea),
+        rs("after%d_rss" % tea) - rs("before_rss"), rs("after%d_anon" % tea) - rs("before_anon"),
+        rs("after%d_file" % tea) - rs("before_file")))
 # The recording's own clock: its start is not known to the millisecond, so alarm 2's
 # lateness is given against alarm 1's.
 record_start = float(values["record_start"])
@@ -126,4 +131,23 @@ for tea in (1, 2):
 if len(onsets) == 2:
     print("| alarm 2 began after its tea's end, against alarm 1 | %+d ms |" % round((onsets[1] - onsets[0]) * 1000))
 print("| threads before, after tea 2 | %s; %s |" % (values["before_names"], values["after2_names"]))
+
+# Where it moved: resident kB per mapped file (anonymous mappings by their kind).
+def resident(name):
+    kb, mapping = collections.Counter(), None
+    for line in open(os.path.join(sys.argv[4], "smaps." + name)):
+        fields = line.split()
+        if "-" in fields[0] and ":" not in fields[0]:
+            mapping = os.path.basename(fields[5]) if len(fields) > 5 else "[anonymous]"
+        elif fields[0] == "Rss:":
+            kb[mapping] += int(fields[1])
+    return kb
+before, after = resident("before"), resident("after1")
+moved = sorted(((after[m] - before[m], m) for m in set(before) | set(after)), reverse=True)
+print()
+print("| mapping | resident before (kB) | after tea 1 (kB) | change (kB) |")
+print("|---|---|---|---|")
+for change, m in moved:
+    if abs(change) >= 16:
+        print("| %s | %d | %d | %+d |" % (m, before[m], after[m], change))
 PY
