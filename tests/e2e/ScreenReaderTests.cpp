@@ -91,7 +91,10 @@ TEST_F(ScreenReader, OpensTheMenuAndPresetsReadsItsTableAnswersTheQuestionAndExi
 // memory does not follow the answers piling up on the bus.
 TEST_F(ScreenReader, AClientThatFloodsAndStopsReadingNeverStallsTheDevice)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    // The address checker keeps what is freed aside (256 MiB by default), which would
+    // stand for memory the program keeps.
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    ASSERT_NO_FATAL_FAILURE(start({"ASAN_OPTIONS=" + std::string(inherited ? inherited : "") + " quarantine_size_mb=1"}));
     const auto residentKiB = [&] {
         std::istringstream status(readTextFile("/proc/" + std::to_string(m_program->pid()) + "/status"));
         for (std::string line; std::getline(status, line);) {
