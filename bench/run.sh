@@ -28,8 +28,10 @@ else
     span=60 minutes=4 runs=30 cgTicks=60 watchRuns=20 presetsMore=50
 fi
 
-"$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3 kteatime libxcb-damage0-dev libxcb-xtest0-dev
-for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3 kteatime sway swaymsg setpriv; do
+"$root/scripts/setup-debian.sh" hyperfine valgrind time sqlite3 kteatime libxcb-damage0-dev libxcb-xtest0-dev \
+    at-spi2-core python3-pyatspi
+for tool in hyperfine valgrind Xvfb xdotool sqlite3 /usr/bin/time python3 kteatime sway swaymsg setpriv dbus-daemon \
+    dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 1; }
 done
 
@@ -184,6 +186,39 @@ windowSpan() {  # name countdown(0 none, 1 tap Start, 2 tap and wait out a 1-min
     kill "${!xvfb}"
 }
 
+# An accessibility bus of its own (at-spi2-core's launcher on a private session
+# bus, its registry activated by it), and optionally a screen reader's listener
+# on it (bench/a11y_listener.py): the program finds the bus by AT_SPI_BUS_ADDRESS.
+startA11yBus() {  # name listener(0/1) -> sets a11y_<name> (the accessibility bus's address)
+    local name=$1 session address="" launcher
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/session-$name.address" \
+        4>"$work/session-$name.pid"
+    pids+=("$(cat "$work/session-$name.pid")")
+    session=$(head -1 "$work/session-$name.address")
+    DBUS_SESSION_BUS_ADDRESS=$session /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >"$work/a11y-$name.log" 2>&1 &
+    launcher=$!
+    pids+=("$launcher")
+    for _ in $(seq 100); do
+        address=$(DBUS_SESSION_BUS_ADDRESS=$session dbus-send --session --print-reply=literal --dest=org.a11y.Bus \
+            /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') && [[ -n $address ]] && break
+        sleep 0.1
+    done
+    [[ -n $address ]] || { echo "run.sh: no accessibility bus:" >&2; cat "$work/a11y-$name.log" >&2; exit 1; }
+    printf -v "a11y_$name" '%s' "$address"
+    if (($2)); then
+        DBUS_SESSION_BUS_ADDRESS=$session AT_SPI_BUS_ADDRESS=$address /usr/bin/python3 "$root/bench/a11y_listener.py" \
+            >"$work/listener-$name.out" 2>&1 &
+        pids+=($!)
+        for _ in $(seq 100); do
+            grep -q listening "$work/listener-$name.out" 2>/dev/null && break
+            sleep 0.1
+        done
+        grep -q listening "$work/listener-$name.out" ||
+            { echo "run.sh: the reader's listener did not start:" >&2; cat "$work/listener-$name.out" >&2; exit 1; }
+    fi
+}
+
 # The counting window as a native Wayland client, on a headless sway of its own
 # (as nobody when run as root: wlroots refuses root): CPU and switches, the
 # compositor's CPU, memory three seconds in and at its peak.
@@ -307,6 +342,13 @@ done
 windowSpan window_idle 0 0 "$brewtick" &
 spanJobs+=($!)
 windowSpan window_countdown 1 0 "$brewtick" &
+spanJobs+=($!)
+# The same with an accessibility bus nobody listens on, and with a reader listening.
+startA11yBus quiet 0
+windowSpan window_a11y 1 0 env AT_SPI_BUS_ADDRESS="$a11y_quiet" "$brewtick" &
+spanJobs+=($!)
+startA11yBus heard 1
+windowSpan window_a11y_listener 1 0 env AT_SPI_BUS_ADDRESS="$a11y_heard" "$brewtick" &
 spanJobs+=($!)
 waylandSpan window_wayland &
 spanJobs+=($!)

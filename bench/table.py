@@ -151,6 +151,16 @@ wrow("native Wayland window: wake-ups per second while counting", wake(wayland, 
 wrow("native Wayland window: peak memory after a minute of counting (MiB)", rss("window_wayland.rss"),
      rss("window_countdown.rss"), "the X11 window", None,
      "SDL 2.26 loads EGL (Mesa, LLVM) for every Wayland window, drawn or not: mostly shared pages")
+# The accessibility bus: none (the rows above), one nobody listens on, one a reader listens on.
+a11y = {name: span_sample(f"{name}.span") for name in ("window_a11y", "window_a11y_listener")}
+for name, what in (("window_a11y", "accessibility bus, nobody listening"),
+                   ("window_a11y_listener", "accessibility bus, a reader listening")):
+    wrow(f"{what}: CPU per minute of counting (ms)", cpu(a11y[name]), cpu(counting["window_countdown"]),
+         "no accessibility bus", None)
+    wrow(f"{what}: wake-ups per second while counting", wake(a11y[name], 1), wake(counting["window_countdown"], 1),
+         "no accessibility bus", None, digits=2)
+    wrow(f"{what}: peak memory 3 s after start (MiB)", rss(f"{name}.rss-start"), rss("window_countdown.rss-start"),
+         "no accessibility bus", None)
 wrow("CPU per minute idle (ms)", cpu(idle["window_idle"]), floor_cpu, f"`sleep {span}`", cpu(idle["kteatime_idle"]),
      digits=2)
 wrow("wake-ups per minute idle", wake(idle["window_idle"], 60), floor_wake, f"`sleep {span}`",
