@@ -65,7 +65,8 @@ find "$stage" -type f -exec chmod 0644 {} +
 chmod 0755 "$stage/usr/bin/brewtick"
 
 installed_size="$(du -sk --apparent-size "$stage/usr" | cut -f1)"
-# The fonts are not a library: the screen's text is drawn in DejaVu Sans.
+# The fonts are not a library: the screen's text is drawn in DejaVu Sans; the
+# recommended ones are the fallback faces for Chinese, Japanese, Korean and emoji.
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
     -e "s/@DEPENDS@/$shlib_depends, fonts-dejavu-core/" install/debian/control > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"

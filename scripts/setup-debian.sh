@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libsqlite3-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei fonts-symbola libpng-dev
   libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libasound2-dev libgumbo-dev libsystemd-dev binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsndfile1-dev
   dpkg-dev lintian desktop-file-utils appstream gettext locales

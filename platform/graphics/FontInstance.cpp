@@ -6,6 +6,9 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <hb-ft.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,11 +66,16 @@ FontInstance::FontInstance(std::shared_ptr<FreeType> freeType, FT_Face face, int
     const int lowest = std::max(1, m_metrics.descent - m_metrics.underlineThickness);
     m_metrics.underlineOffset = std::clamp(centre - m_metrics.underlineThickness / 2, 1, lowest);
 
+    m_ppem = ppem;
+    m_bold = bolder != 0 || (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     FT_Set_Char_Size(m_face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
 }
 
 FontInstance::~FontInstance()
 {
+    if (m_hbFont != nullptr) {
+        hb_font_destroy(m_hbFont);
+    }
     std::lock_guard lock(m_freeType->mutex);
     FT_Done_Face(m_face);
 }
@@ -82,18 +90,65 @@ const Glyph& FontInstance::glyph(char32_t codePoint)
     std::lock_guard lock(m_mutex);
     auto it = m_glyphs.find(codePoint);
     if (it == m_glyphs.end()) {
-        it = m_glyphs.emplace(codePoint, render(codePoint)).first;
+        const unsigned index = FT_Get_Char_Index(m_face, codePoint);
+        auto byIndex = m_byIndex.find(index);
+        if (byIndex == m_byIndex.end()) {
+            byIndex = m_byIndex.emplace(index, render(index)).first;
+        }
+        it = m_glyphs.emplace(codePoint, byIndex->second.get()).first;
     }
     if (codePoint < kDirectGlyphs) {
-        m_direct[codePoint].store(it->second.get(), std::memory_order_release);
+        m_direct[codePoint].store(it->second, std::memory_order_release);
     }
     return *it->second;
 }
 
-std::unique_ptr<Glyph> FontInstance::render(char32_t codePoint)
+const Glyph& FontInstance::glyphAt(unsigned index)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_byIndex.find(index);
+    if (it == m_byIndex.end()) {
+        it = m_byIndex.emplace(index, render(index)).first;
+    }
+    return *it->second;
+}
+
+std::vector<RunGlyph> FontInstance::shape(const char32_t* codePoints, int length, int start, int count,
+                                          bool rightToLeft, uint32_t script)
+{
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_codepoints(buffer, reinterpret_cast<const hb_codepoint_t*>(codePoints), length,
+                             static_cast<unsigned>(start), count);
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+    std::vector<RunGlyph> out;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_hbFont == nullptr) {
+            m_hbFont = hb_ft_font_create(m_face, nullptr);
+            // Advances as the glyphs are rendered: hinted for the normal target.
+            hb_ft_font_set_load_flags(m_hbFont, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+        }
+        hb_shape(m_hbFont, buffer, nullptr, 0);
+    }
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &n);
+    out.reserve(n);
+    const auto pixels = [](hb_position_t v) { return static_cast<int>((v + 32) >> 6); };
+    for (unsigned i = 0; i < n; ++i) {
+        out.push_back({info[i].codepoint, static_cast<int>(info[i].cluster) - start, pixels(position[i].x_advance),
+                       pixels(position[i].x_offset), pixels(position[i].y_offset)});
+    }
+    hb_buffer_destroy(buffer);
+    return out;
+}
+
+std::unique_ptr<Glyph> FontInstance::render(unsigned index)
 {
     auto glyph = std::make_unique<Glyph>();
-    const FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
+    glyph->index = index;
     // The hinting target is fixed, as the interpreter is (FreeType.h): never the
     // desktop's light or LCD hinting.
     if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) {

@@ -1,8 +1,9 @@
 // FontInstance.h: one installed face at one pixel size, with its glyph cache.
 //
 // A logical font resolves to an instance (FontLibrary); the instance gives
-// the cell metrics GetTextMetrics reports and the grey coverage of each
-// glyph, rendered by FreeType once and kept. Safe to use from any thread.
+// the cell metrics GetTextMetrics reports, the grey coverage of each
+// glyph, rendered by FreeType once and kept, and HarfBuzz shaping of runs
+// of complex scripts (ShapedText). Safe to use from any thread.
 #pragma once
 
 #include "platform/graphics/FreeType.h"
@@ -17,10 +18,12 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
 
 namespace bt::gfx {
 
 struct Glyph {
+    unsigned index = 0;  // in the face; 0 is its missing-glyph box
     int left = 0;     // from the pen position to the first coverage column
     int top = 0;      // from the baseline up to the first coverage row
     int width = 0;
@@ -42,6 +45,16 @@ struct FontMetrics {
 
 enum class Synthesis { None = 0, Bold = 1, Oblique = 2, BoldOblique = 3 };
 
+// One glyph of a shaped run, in whole pixels: the pen moves by advance, the
+// glyph sits dx right of and dy above the pen.
+struct RunGlyph {
+    unsigned index = 0;
+    int cluster = 0;  // index of the run's first code point of its cluster
+    int advance = 0;
+    int dx = 0;
+    int dy = 0;
+};
+
 class FontInstance {
 public:
     // Takes ownership of the face; `heightRequest` is a LOGFONT height (cell
@@ -56,9 +69,23 @@ public:
     const std::u16string& family() const { return m_family; }
     // The glyph for a code point; the face's missing-glyph box when it has none.
     const Glyph& glyph(char32_t codePoint);
+    // The glyph by its index in the face (what shaping gives).
+    const Glyph& glyphAt(unsigned index);
+    bool covers(char32_t codePoint) { return glyph(codePoint).index != 0; }
+    // The em size, pixels: what a fallback face is sized to.
+    double ppem() const { return m_ppem; }
+    Synthesis synthesis() const { return m_synthesis; }
+    // Drawn bold: the file's own weight or synthesised.
+    bool bold() const { return m_bold; }
+
+    // Shapes codePoints[start, start + count) with the whole array as its
+    // context; glyphs in visual order (left to right), clusters relative to
+    // start. `script` is an ISO 15924 tag as HarfBuzz takes it.
+    std::vector<RunGlyph> shape(const char32_t* codePoints, int length, int start, int count, bool rightToLeft,
+                                uint32_t script);
 
 private:
-    std::unique_ptr<Glyph> render(char32_t codePoint);
+    std::unique_ptr<Glyph> render(unsigned index);
 
     std::mutex m_mutex;
     std::shared_ptr<FreeType> m_freeType;
@@ -66,7 +93,11 @@ private:
     Synthesis m_synthesis;
     std::u16string m_family;
     FontMetrics m_metrics;
-    std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;  // never erased: glyphs stay put
+    double m_ppem = 0;
+    bool m_bold = false;
+    hb_font_t* m_hbFont = nullptr;  // made at the first shaping
+    std::unordered_map<char32_t, const Glyph*> m_glyphs;
+    std::unordered_map<unsigned, std::unique_ptr<Glyph>> m_byIndex;  // never erased: glyphs stay put
     // The first code points' glyphs once rendered, read without the lock:
     // most text is ASCII, and a label's repaint looks each glyph up three times.
     static constexpr char32_t kDirectGlyphs = 128;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace bt::gfx {
@@ -119,13 +120,18 @@ const FontLibrary::MappedFile* FontLibrary::mapped(const std::string& path)
     return &m_files.emplace(path, file).first->second;
 }
 
-std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
+void FontLibrary::loadFontconfig()
 {
     if (!m_fontconfigLoaded) {
         // Reads the system's whole font configuration: only for a face the pinned files do not give.
         FcInit();
         m_fontconfigLoaded = true;
     }
+}
+
+std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
+{
+    loadFontconfig();
     const std::u16string_view face = faceName(lf);
     FcPattern* pattern = FcPatternCreate();
     if (!isSystemFaceName(face)) {
@@ -158,6 +164,76 @@ std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
     }
     FcPatternDestroy(found);
     return match;
+}
+
+std::shared_ptr<FontInstance> FontLibrary::fallback(const FontInstance& primary, char32_t codePoint)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_freeType->library == nullptr) {
+        return nullptr;
+    }
+    const int found = fallbackFaceFor(codePoint);
+    if (found < 0) {
+        return nullptr;
+    }
+    LOGFONTW logfont{};
+    logfont.lfHeight = -std::max(1, static_cast<int>(std::lround(primary.ppem())));
+    logfont.lfWeight = primary.bold() ? FW_BOLD : FW_NORMAL;
+    return instanceOf((*m_fallbackFaces)[static_cast<std::size_t>(found)].face, logfont, Check::None);
+}
+
+int FontLibrary::fallbackFaceFor(char32_t codePoint)
+{
+    if (const auto it = m_fallbackOf.find(codePoint); it != m_fallbackOf.end()) {
+        return it->second;
+    }
+    if (!m_fallbackFaces) {
+        loadFontconfig();
+        m_fallbackFaces.emplace();
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+            const FcPattern* font = sorted->fonts[i];
+            FcChar8* file = nullptr;
+            FcCharSet* charset = nullptr;
+            FcBool scalable = FcFalse;
+            FcBool color = FcFalse;
+            int index = 0;
+            int weight = FC_WEIGHT_REGULAR;
+            int slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+            FcPatternGetBool(font, FC_COLOR, 0, &color);
+            // The device blends grey coverage in the text's colour: a colour
+            // (bitmap) emoji face has no outlines to draw that way, so the
+            // fallback for emoji is a monochrome outline face (Symbola).
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+                FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable || color ||
+                slant != FC_SLANT_ROMAN || weight > FC_WEIGHT_MEDIUM) {
+                continue;
+            }
+            m_fallbackFaces->push_back(
+                {Face{reinterpret_cast<const char*>(file), index, false, false}, FcCharSetCopy(charset)});
+        }
+        if (sorted != nullptr) {
+            FcFontSetDestroy(sorted);
+        }
+    }
+    int found = -1;
+    for (std::size_t i = 0; i < m_fallbackFaces->size() && found < 0; ++i) {
+        if (FcCharSetHasChar((*m_fallbackFaces)[i].charset, codePoint)) {
+            found = static_cast<int>(i);
+        }
+    }
+    m_fallbackOf.emplace(codePoint, found);
+    return found;
 }
 
 std::shared_ptr<FontInstance> FontLibrary::instanceOf(const Face& face, const LOGFONTW& logfont, Check check)

@@ -9,6 +9,10 @@
 // face that is not installed falls back the same way, so resolving never
 // fails while any font exists. Instances are made once per (file, size,
 // synthesis) and kept.
+//
+// A character a face lacks is drawn from a fallback face: the first of
+// fontconfig's sans-serif list (read once) whose character set has it; the
+// face found for a character is kept, so drawing never asks fontconfig.
 #pragma once
 
 #include "platform/graphics/FontInstance.h"
@@ -22,6 +26,10 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _FcCharSet FcCharSet;
 
 namespace bt::gfx {
 
@@ -31,6 +39,9 @@ public:
 
     // Null only when no font at all can be opened.
     std::shared_ptr<FontInstance> resolve(const LOGFONTW& logfont);
+    // A face that has codePoint, at primary's em size and weight; null when no
+    // installed face has it.
+    std::shared_ptr<FontInstance> fallback(const FontInstance& primary, char32_t codePoint);
 
 private:
     FontLibrary();
@@ -43,6 +54,10 @@ private:
         bool bold = false;    // the file's own weight and slant, before any synthesis
         bool italic = false;
     };
+    struct FallbackFace {
+        Face face;
+        FcCharSet* charset;  // owned, kept for the life of the process
+    };
     enum class Check { None, PinnedFace };
     struct MappedFile {
         const unsigned char* bytes;
@@ -51,6 +66,9 @@ private:
 
     // Caller holds m_mutex for these.
     std::optional<Face> fontconfigFace(const LOGFONTW& logfont);
+    void loadFontconfig();
+    // Index into m_fallbackFaces, -1 for none.
+    int fallbackFaceFor(char32_t codePoint);
     // The file mapped once for every face of it; null when it cannot be (FreeType then reads it itself).
     const MappedFile* mapped(const std::string& path);
     // Null when the file cannot be opened, or (Check::PinnedFace) is not the
@@ -63,6 +81,8 @@ private:
     std::map<std::string, MappedFile> m_files;
     std::array<bool, 2> m_pinnedRejected{};  // regular, bold
     bool m_fontconfigLoaded = false;
+    std::optional<std::vector<FallbackFace>> m_fallbackFaces;
+    std::unordered_map<char32_t, int> m_fallbackOf;
 };
 
 }  // namespace bt::gfx

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/HandleTable.h"
+#include "platform/graphics/ShapedText.h"
 #include "platform/graphics/TextPlacement.h"
 #include "platform/graphics/TextRun.h"
 
@@ -18,16 +19,22 @@ namespace bt::gfx {
 namespace {
 
 // One glyph as DrawText places it, and every pixel it can touch: its cell
-// (the opaque background), its ink and a prefix's underline.
+// (the opaque background), its ink and a prefix's underline. Shaped or not,
+// a glyph is its face's glyph index drawn at a place.
 struct PlacedGlyph {
-    char32_t codePoint = 0;
+    const FontInstance* face = nullptr;
+    unsigned index = 0;
     int pen = 0;
-    bool underlined = false;
+    int dx = 0;
+    int dy = 0;
+    int underlineLeft = 0;  // equal to underlineRight when not underlined
+    int underlineRight = 0;
     PixelRect box;
 
     bool drawsLike(const PlacedGlyph& o) const
     {
-        return codePoint == o.codePoint && pen == o.pen && underlined == o.underlined;
+        return face == o.face && index == o.index && pen == o.pen && dx == o.dx && dy == o.dy &&
+               underlineLeft == o.underlineLeft && underlineRight == o.underlineRight;
     }
 };
 
@@ -43,23 +50,59 @@ LineRows rowsOf(const FontMetrics& m, int top)
     return {std::min(top, underline), std::max(top + m.height, underline + m.underlineThickness)};
 }
 
+bool isUnderlined(const PlacedLine& p, int begin, int end)
+{
+    return std::any_of(p.line.underlined.begin(), p.line.underlined.end(),
+                       [begin, end](int u) { return u >= begin && u < end; });
+}
+
+PlacedGlyph placeGlyph(FontInstance& face, const Glyph& g, int pen, int dx, int dy, int baseline, const LineRows& rows)
+{
+    PlacedGlyph placed;
+    placed.face = &face;
+    placed.index = g.index;
+    placed.pen = pen;
+    placed.dx = dx;
+    placed.dy = dy;
+    placed.box = {pen, rows.top, pen + g.advance, rows.bottom};
+    if (g.width > 0 && g.height > 0) {
+        const int left = pen + dx + g.left;
+        const int top = baseline - dy - g.top;
+        unionInto(placed.box, {left, top, left + g.width, top + g.height});
+    }
+    return placed;
+}
+
 std::vector<PlacedGlyph> glyphsOf(FontInstance& font, const PlacedLine& p)
 {
     const FontMetrics& m = font.metrics();
     const LineRows rows = rowsOf(m, p.top);
     const int baseline = p.top + m.ascent;
     std::vector<PlacedGlyph> out;
+    const std::vector<DecodedChar> chars = decodeUtf16(p.line.text);
+    if (!isSimpleText(font, chars)) {
+        const ShapedLine shaped = shapeLine(font, p.line.text);
+        for (const ShapedGlyph& s : shaped.glyphs) {
+            PlacedGlyph placed = placeGlyph(*s.font, s.font->glyphAt(s.index), p.x + s.pen, s.dx, s.dy, baseline, rows);
+            for (const ShapedCluster& c : shaped.clusters) {
+                if (c.begin == s.cluster && isUnderlined(p, c.begin, c.end)) {
+                    placed.underlineLeft = p.x + c.left;
+                    placed.underlineRight = p.x + c.right;
+                    unionInto(placed.box, {placed.underlineLeft, rows.top, placed.underlineRight, rows.bottom});
+                }
+            }
+            out.push_back(placed);
+        }
+        return out;
+    }
+    out.reserve(chars.size());
     int pen = p.x;
-    for (const DecodedChar& c : decodeUtf16(p.line.text)) {
+    for (const DecodedChar& c : chars) {
         const Glyph& g = font.glyph(c.codePoint);
-        PlacedGlyph placed;
-        placed.codePoint = c.codePoint;
-        placed.pen = pen;
-        placed.underlined =
-            std::find(p.line.underlined.begin(), p.line.underlined.end(), c.index) != p.line.underlined.end();
-        placed.box = {pen, rows.top, pen + g.advance, rows.bottom};
-        if (g.width > 0 && g.height > 0) {
-            unionInto(placed.box, {pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height});
+        PlacedGlyph placed = placeGlyph(font, g, pen, 0, 0, baseline, rows);
+        if (std::find(p.line.underlined.begin(), p.line.underlined.end(), c.index) != p.line.underlined.end()) {
+            placed.underlineLeft = pen;
+            placed.underlineRight = pen + g.advance;
         }
         out.push_back(placed);
         pen += g.advance;

@@ -1,6 +1,8 @@
 // TextRun.cpp: glyph placement, blending and underlines for one line.
 #include "platform/graphics/TextRun.h"
 
+#include "platform/graphics/ShapedText.h"
+
 #include "platform/text/Utf16.h"
 
 #include <algorithm>
@@ -22,7 +24,14 @@ std::vector<DecodedChar> decodeUtf16(std::u16string_view text)
 std::vector<int> unitAdvances(FontInstance& font, std::u16string_view text)
 {
     std::vector<int> advances(text.size(), 0);
-    for (const DecodedChar& c : decodeUtf16(text)) {
+    const std::vector<DecodedChar> chars = decodeUtf16(text);
+    if (!isSimpleText(font, chars)) {
+        for (const ShapedCluster& c : shapeLine(font, text).clusters) {
+            advances[static_cast<std::size_t>(c.begin)] += c.right - c.left;
+        }
+        return advances;
+    }
+    for (const DecodedChar& c : chars) {
         advances[static_cast<std::size_t>(c.index)] = font.glyph(c.codePoint).advance;
     }
     return advances;
@@ -32,20 +41,66 @@ int measureRun(FontInstance& font, std::u16string_view text)
 {
     // Measured for every line laid out: decoded in place, without a copy.
     int width = 0;
+    bool checked = false;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = text::nextCodePoint(text, i);
-        width += font.glyph(text::isSurrogate(c) ? U'\uFFFD' : c).advance;
+        const Glyph& g = font.glyph(text::isSurrogate(c) ? U'\uFFFD' : c);
+        if (!checked && (c >= 0x0300 || g.index == 0)) {
+            // Past the range every face and script draws a glyph at a time: the exact rule decides, once.
+            checked = true;
+            if (!isSimpleText(font, text)) {
+                return shapeLine(font, text).width;
+            }
+        }
+        width += g.advance;
     }
     return width;
 }
+
+namespace {
+
+bool underlinedIn(const RunStyle& style, int begin, int end)
+{
+    return std::any_of(style.underlinedUnits.begin(), style.underlinedUnits.end(),
+                       [begin, end](int u) { return u >= begin && u < end; });
+}
+
+int drawShaped(Canvas& canvas, int x, int top, const FontMetrics& m, const ShapedLine& line, const RunStyle& style)
+{
+    const int baseline = top + m.ascent;
+    const int lineTop = baseline + m.underlineOffset;
+    for (const ShapedGlyph& s : line.glyphs) {
+        const Glyph& g = s.font->glyphAt(s.index);
+        if (g.width > 0 && g.height > 0) {
+            canvas.drawCoverage(g.coverage.data(), g.width, g.width, g.height, x + s.pen + s.dx + g.left,
+                                baseline - s.dy - g.top, style.rgb);
+        }
+    }
+    for (const ShapedCluster& c : line.clusters) {
+        if (underlinedIn(style, c.begin, c.end)) {
+            canvas.fillRect({x + c.left, lineTop, x + c.right, lineTop + m.underlineThickness}, style.rgb);
+        }
+    }
+    if (style.underline) {
+        canvas.fillRect({x, lineTop, x + line.width, lineTop + m.underlineThickness}, style.rgb);
+    }
+    return line.width;
+}
+
+}  // namespace
 
 int drawRun(Canvas& canvas, FontInstance& font, int x, int top, std::u16string_view text, const RunStyle& style)
 {
     const FontMetrics& m = font.metrics();
     const int baseline = top + m.ascent;
     const int lineTop = baseline + m.underlineOffset;
+    const std::vector<DecodedChar> chars = decodeUtf16(text);
+    if (!isSimpleText(font, chars)) {
+        // Shaped glyphs keep their own advances: ExtTextOut's lpDx spaces simple text only.
+        return drawShaped(canvas, x, top, m, shapeLine(font, text), style);
+    }
     int pen = x;
-    for (const DecodedChar& c : decodeUtf16(text)) {
+    for (const DecodedChar& c : chars) {
         const Glyph& g = font.glyph(c.codePoint);
         if (g.width > 0 && g.height > 0) {
             canvas.drawCoverage(g.coverage.data(), g.width, g.width, g.height, pen + g.left, baseline - g.top,

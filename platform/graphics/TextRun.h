@@ -1,8 +1,10 @@
 // TextRun.h: measuring and drawing one line of UTF-16 text in one font.
 //
 // Text is decoded to code points first, so a surrogate pair is one glyph
-// (the face's missing-glyph box when it has none) and a lone surrogate
-// shows as U+FFFD; nothing a program passes can make drawing fail.
+// and a lone surrogate shows as U+FFFD; nothing a program passes can make
+// drawing fail. A line that is not simple text (ShapedText.h) is measured
+// and drawn shaped, in visual order, with fallback faces; the face's
+// missing-glyph box only for a character no installed face has.
 #pragma once
 
 #include "platform/graphics/Canvas.h"
@@ -21,7 +23,8 @@ struct DecodedChar {
 };
 std::vector<DecodedChar> decodeUtf16(std::u16string_view text);
 
-// Pixel advance of each UTF-16 unit (0 for the second half of a pair).
+// Pixel advance of each UTF-16 unit (0 for the second half of a pair; a
+// shaped cluster's width on its first unit).
 std::vector<int> unitAdvances(FontInstance& font, std::u16string_view text);
 int measureRun(FontInstance& font, std::u16string_view text);
 
@@ -29,7 +32,7 @@ struct RunStyle {
     uint32_t rgb = 0;
     bool underline = false;             // the whole run (an underlined font)
     std::vector<int> underlinedUnits;   // single characters (prefixes)
-    const int* advances = nullptr;      // optional per-unit advances (ExtTextOut's lpDx)
+    const int* advances = nullptr;      // optional per-unit advances (ExtTextOut's lpDx); simple text only
 };
 
 // Draws with the cell's top-left at (x, top), in canvas pixels; returns the run's width.
