@@ -2,10 +2,17 @@
 // a selection, horizontal scrolling, a length limit. Surrogate pairs move and
 // delete as one character. The caret is steady (drawn while focused).
 //
+// The buffer keeps the text in logical order; the caret, the selection and
+// taps follow the text as drawn (gfx::LineCarets): in right-to-left text the
+// caret before a character stands at its right edge, and a selection may be
+// several bands. Arrows step over whole clusters (a base with its marks, a
+// ligature); Backspace and Delete take one character.
+//
 // Left to DefWindowProc: everything not in the switch (no multi-line form, no
 // clipboard: WM_CUT/WM_COPY/WM_PASTE/WM_UNDO do nothing).
 #include "platform/controls/ControlProcs.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/graphics/TextCarets.h"
 #include "platform/text/Utf16.h"
 #include "platform/windowing/Windowing.h"
 
@@ -88,23 +95,31 @@ struct MeasureDc {
     HGDIOBJ old;
 };
 
+gfx::LineCarets caretsOf(HWND hwnd, const EditState& s)
+{
+    MeasureDc m(hwnd, s.font);
+    return gfx::lineCarets(m.dc, s.text);
+}
+
+int caretColumn(const gfx::LineCarets& carets, size_t index) { return carets.caretX(static_cast<int>(index)); }
+
 // Keeps the caret inside the visible text area.
 void scrollToCaret(HWND hwnd, EditState& s)
 {
     const RECT area = textArea(hwnd);
     const int width = std::max(1, static_cast<int>(area.right - area.left));
-    MeasureDc m(hwnd, s.font);
-    const int x = textWidth(m.dc, s.text, s.caret);
     if (!(GetWindowLong(hwnd, GWL_STYLE) & ES_AUTOHSCROLL)) {
         s.scroll = 0;
         return;
     }
+    const gfx::LineCarets carets = caretsOf(hwnd, s);
+    const int x = caretColumn(carets, s.caret);
     if (x - s.scroll > width - 1) {
         s.scroll = x - width + width / 3;
     } else if (x < s.scroll) {
         s.scroll = std::max(0, x - width / 3);
     }
-    s.scroll = std::max(0, std::min(s.scroll, textWidth(m.dc, s.text, s.text.size())));
+    s.scroll = std::max(0, std::min(s.scroll, carets.width()));
 }
 
 void changed(HWND hwnd, EditState& s, bool byUser)
@@ -161,16 +176,29 @@ void onChar(HWND hwnd, EditState& s, WPARAM ch)
     replaceSelection(hwnd, s, std::u16string(1, static_cast<char16_t>(ch)), true);
 }
 
+// The arrows move through the text in logical order; in a right-to-left
+// paragraph they are swapped, so that in right-to-left text each goes the
+// way it points, as the device's edit does.
+size_t arrowStep(HWND hwnd, const EditState& s, bool forward)
+{
+    const gfx::LineCarets carets = caretsOf(hwnd, s);
+    if (carets.rightToLeft()) {
+        forward = !forward;
+    }
+    const int at = static_cast<int>(s.caret);
+    return static_cast<size_t>(forward ? carets.next(at) : carets.previous(at));
+}
+
 void onKeyDown(HWND hwnd, EditState& s, WPARAM vk)
 {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     size_t to = s.caret;
     switch (vk) {
     case VK_LEFT:
-        to = (!shift && s.caret != s.anchor) ? selStart(s) : prevBoundary(s.text, s.caret);
+        to = (!shift && s.caret != s.anchor) ? selStart(s) : arrowStep(hwnd, s, false);
         break;
     case VK_RIGHT:
-        to = (!shift && s.caret != s.anchor) ? selEnd(s) : nextBoundary(s.text, s.caret);
+        to = (!shift && s.caret != s.anchor) ? selEnd(s) : arrowStep(hwnd, s, true);
         break;
     case VK_HOME: to = 0; break;
     case VK_END: to = s.text.size(); break;
@@ -216,19 +244,31 @@ void onPaint(HWND hwnd, EditState& s)
     const int y = (client.bottom - tm.tmHeight) / 2;
     const int x0 = area.left - s.scroll;
     SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, x0, y, s.text.c_str(), static_cast<int>(s.text.size()));
+    const auto length = static_cast<int>(s.text.size());
+    TextOut(dc, x0, y, s.text.c_str(), length);
 
+    const gfx::LineCarets carets = gfx::lineCarets(dc, s.text);
     const bool showSelection = s.focused || (GetWindowLong(hwnd, GWL_STYLE) & ES_NOHIDESEL);
     if (showSelection && s.caret != s.anchor) {
         const size_t a = selStart(s), b = selEnd(s);
-        const int xa = x0 + textWidth(dc, s.text, a), xb = x0 + textWidth(dc, s.text, b);
-        RECT band{xa, y, xb, y + tm.tmHeight};
-        FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        TextOut(dc, xa, y, s.text.c_str() + a, static_cast<int>(b - a));
+        if (carets.simple()) {
+            const int xa = x0 + caretColumn(carets, a), xb = x0 + caretColumn(carets, b);
+            RECT band{xa, y, xb, y + tm.tmHeight};
+            FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+            TextOut(dc, xa, y, s.text.c_str() + a, static_cast<int>(b - a));
+        } else {
+            // Shaped text cannot be drawn in pieces (a piece would shape
+            // alone): the whole line again, clipped to each band.
+            for (const auto& [left, right] : carets.spans(static_cast<int>(a), static_cast<int>(b))) {
+                RECT band{x0 + left, y, x0 + right, y + tm.tmHeight};
+                FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+                ExtTextOut(dc, x0, y, ETO_CLIPPED, &band, s.text.c_str(), static_cast<UINT>(length), nullptr);
+            }
+        }
     }
     if (s.focused) {
-        const int xc = x0 + textWidth(dc, s.text, s.caret);
+        const int xc = x0 + caretColumn(carets, s.caret);
         RECT caret{xc, y, xc + 1, y + tm.tmHeight};
         FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
     }
@@ -243,18 +283,7 @@ void onPaint(HWND hwnd, EditState& s)
 size_t indexAt(HWND hwnd, EditState& s, int x)
 {
     const RECT area = textArea(hwnd);
-    MeasureDc m(hwnd, s.font);
-    const int target = x - area.left + s.scroll;
-    size_t best = 0;
-    for (size_t i = 0; i <= s.text.size(); i = nextBoundary(s.text, i)) {
-        const int w = textWidth(m.dc, s.text, i);
-        const int next = textWidth(m.dc, s.text, nextBoundary(s.text, i));
-        best = i;
-        if (i == s.text.size() || target < (w + next) / 2) {
-            break;
-        }
-    }
-    return best;
+    return snap(s.text, static_cast<size_t>(caretsOf(hwnd, s).indexAt(x - area.left + s.scroll)));
 }
 
 void onLButtonDown(HWND hwnd, EditState& s, LPARAM lParam)

@@ -1,6 +1,7 @@
 // EditTests.cpp: the single-line edit driven by keys and characters — typing,
 // deletion, caret keys, the selection, the length limit, surrogate pairs kept
-// whole, and scrolling to keep the caret in view.
+// whole, scrolling to keep the caret in view, and the caret, selection and taps
+// in right-to-left text.
 #include "tests/controls/ControlHarness.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,109 @@ TEST_F(ControlsEdit, LimitCutsTypingAndPairsStayWhole)
     EXPECT_EQ(u"ab", text());
     h.run([&] { SetWindowText(edit, u"a\U0001F375b"); SendMessage(edit, EM_SETSEL, 2, 2); });
     EXPECT_EQ((std::pair<DWORD, DWORD>{1, 1}), selection()) << "a position inside a pair snaps before it";
+}
+
+// Width and cell height of text in the system font, the edit's own.
+int textExtent(const std::u16string& text)
+{
+    HDC dc = GetDC(nullptr);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+int cellHeight()
+{
+    HDC dc = GetDC(nullptr);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
+// The columns of rect with at least `rows` pixels of `colour` one above another.
+std::vector<int> columnsWith(const ControlHarness& h, const RECT& rect, uint32_t colour, int rows)
+{
+    std::vector<int> columns;
+    for (int x = rect.left; x < rect.right; ++x) {
+        int run = 0;
+        int longest = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            run = h.driver.pixel(x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= rows) {
+            columns.push_back(x);
+        }
+    }
+    return columns;
+}
+
+TEST_F(ControlsEdit, CaretSelectionAndTapsFollowRightToLeftText)
+{
+    make();
+    RECT r;
+    GetWindowRect(edit, &r);
+    const RECT inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    const int cell = cellHeight();
+    // No glyph is as tall as the cell: a column of text colour that tall is the caret.
+    const auto caretAt = [&]() -> int {
+        const std::vector<int> columns = columnsWith(h, inside, sysRgb(COLOR_WINDOWTEXT), cell);
+        EXPECT_EQ(1u, columns.size());
+        return columns.empty() ? -1 : columns.front();
+    };
+    struct Case {
+        std::u16string text;
+        bool rightToLeft;
+        bool joins;  // its first letter takes another form inside the word
+    };
+    for (const Case& c : {Case{u"אבג", true, false}, Case{u"شاي", true, true}, Case{u"abc", false, false}}) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        h.run([&] { SetWindowText(edit, u""); });
+        h.driver.text(c.text);
+        EXPECT_EQ(c.text, text()) << "the buffer keeps the logical order";
+        const int end = caretAt();
+        keys({VK_HOME});
+        const int home = caretAt();
+        const int width = textExtent(c.text);
+        EXPECT_EQ(width, std::abs(home - end)) << "the caret goes from one end of the text to the other";
+        EXPECT_EQ(c.rightToLeft, home > end) << "the text's start is at its right in right-to-left text";
+
+        // The arrow that points into the text steps over its first character.
+        keys({static_cast<UINT>(c.rightToLeft ? VK_LEFT : VK_RIGHT)});
+        EXPECT_EQ((std::pair<DWORD, DWORD>{1, 1}), selection());
+        const int stepped = caretAt();
+        EXPECT_LT(std::min(home, end), stepped);
+        EXPECT_GT(std::max(home, end), stepped);
+        if (!c.joins) {
+            const int first = textExtent(c.text.substr(0, 1));
+            EXPECT_EQ(c.rightToLeft ? home - first : home + first, stepped);
+        }
+
+        // A tap just inside either end puts the caret at that end.
+        const int left = std::min(home, end);
+        const int right = std::max(home, end);
+        h.driver.tap(left + 1, (r.top + r.bottom) / 2);
+        EXPECT_EQ(c.rightToLeft ? 3u : 0u, selection().first);
+        h.driver.tap(right - 1, (r.top + r.bottom) / 2);
+        EXPECT_EQ(c.rightToLeft ? 0u : 3u, selection().first);
+
+        // The whole text selected: one band from end to end, the caret at the
+        // text's end drawn over it in right-to-left text, beside it otherwise.
+        keys({VK_HOME});
+        shifted(VK_END);
+        EXPECT_EQ((std::pair<DWORD, DWORD>{0, 3}), selection());
+        std::vector<int> band = columnsWith(h, inside, sysRgb(COLOR_HIGHLIGHT), 1);
+        ASSERT_FALSE(band.empty());
+        if (c.rightToLeft) {
+            EXPECT_EQ(std::vector<int>{left}, columnsWith(h, inside, sysRgb(COLOR_WINDOWTEXT), cell));
+            band.insert(band.begin(), left);
+        }
+        EXPECT_EQ(left, band.front());
+        EXPECT_EQ(right, band.back() + 1);
+        EXPECT_EQ(static_cast<std::size_t>(right - left), band.size()) << "a gap in the band";
+    }
 }
 
 TEST_F(ControlsEdit, AutoScrollKeepsTheCaretInView)
