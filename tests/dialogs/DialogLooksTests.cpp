@@ -294,6 +294,36 @@ TEST_P(DialogsLooks, ScreensMatchTheirGoldenImages)
     EXPECT_FALSE(dialogOpen());
 }
 
+// Names in right-to-left and complex scripts, with marks, Chinese and emoji, in
+// the preset list, its label edit and the main screen's chooser; each screen
+// looked at when its reference was made. What shaping and ordering must give
+// is pinned by the graphics tests; here, that every place that draws a name
+// draws it so, and that the store keeps each name in its logical order.
+TEST_P(DialogsLooks, NamesInAnyScriptInTheListTheLabelEditAndTheChooser)
+{
+    const std::vector<Preset> seed = {
+        {u"شاي أخضر", 3}, {u"תה ירוק 2", 4}, {u"绿茶 🍵", 2}, {u"Me\u0301lange (מלנג')", 5}};
+    startProgram(seed, GetParam());
+    const std::string dpi = "-" + std::to_string(GetParam());
+    openPresets();
+    EXPECT_TRUE(screenMatchesGolden(BREWTICK_GOLDEN_DIR, "presets-scripts" + dpi));
+
+    tapRow(0);
+    rename();
+    ASSERT_NE(nullptr, labelEdit());
+    EXPECT_TRUE(screenMatchesGolden(BREWTICK_GOLDEN_DIR, "presets-scripts-rename" + dpi));
+    driver().key(VK_ESCAPE);
+    cancel();
+    ASSERT_FALSE(dialogOpen());
+
+    const HWND combo = screen().combo();
+    const Rect comboRect = ProgramScreen::onScreen(combo);
+    driver().tap(comboRect.x + comboRect.width / 2, comboRect.y + comboRect.height / 2);
+    EXPECT_TRUE(screenMatchesGolden(BREWTICK_GOLDEN_DIR, "main-chooser-scripts" + dpi));
+    driver().key(VK_ESCAPE);
+    EXPECT_EQ(seed, storeAtExit());
+}
+
 INSTANTIATE_TEST_SUITE_P(Densities, DialogsLooks, testing::Values(96, 192));
 
 }  // namespace
