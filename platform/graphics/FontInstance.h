@@ -72,6 +72,11 @@ public:
     // The glyph by its index in the face (what shaping gives).
     const Glyph& glyphAt(unsigned index);
     bool covers(char32_t codePoint) { return glyph(codePoint).index != 0; }
+    // The glyph when it is among the first code points' and already rendered, else null: no lock, no call.
+    const Glyph* renderedGlyph(char32_t codePoint) const
+    {
+        return codePoint < kDirectGlyphs ? m_direct[codePoint].load(std::memory_order_acquire) : nullptr;
+    }
     // The em size, pixels: what a fallback face is sized to.
     double ppem() const { return m_ppem; }
     Synthesis synthesis() const { return m_synthesis; }

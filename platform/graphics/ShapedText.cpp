@@ -255,7 +255,7 @@ ShapedLine complexLine(FontInstance& font, const std::vector<DecodedChar>& chars
 
 }  // namespace
 
-bool isSimpleText(FontInstance& font, const std::vector<DecodedChar>& chars)
+bool isSimpleTextChecked(FontInstance& font, const std::vector<DecodedChar>& chars)
 {
     return std::all_of(chars.begin(), chars.end(), [&font](const DecodedChar& c) {
         return isSimpleCodePoint(c.codePoint) && font.covers(c.codePoint);

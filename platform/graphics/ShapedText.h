@@ -49,7 +49,18 @@ struct ShapedLine {
 // True when the line needs no ordering, shaping or fallback: what the fast
 // paths of measuring, drawing and TextChange may take.
 bool isSimpleText(FontInstance& font, std::u16string_view text);
-bool isSimpleText(FontInstance& font, const std::vector<DecodedChar>& chars);
+bool isSimpleTextChecked(FontInstance& font, const std::vector<DecodedChar>& chars);
+// Inline for the common case, text of rendered ASCII glyphs: every label's repaint asks.
+inline bool isSimpleText(FontInstance& font, const std::vector<DecodedChar>& chars)
+{
+    for (const DecodedChar& c : chars) {
+        const Glyph* g = font.renderedGlyph(c.codePoint);
+        if (g == nullptr || g->index == 0) {
+            return isSimpleTextChecked(font, chars);
+        }
+    }
+    return true;
+}
 
 ShapedLine shapeLine(FontInstance& font, std::u16string_view text);
 

@@ -6,6 +6,7 @@
 #include "platform/text/Utf16.h"
 
 #include <algorithm>
+#include <array>
 
 namespace bt::gfx {
 
@@ -37,22 +38,31 @@ std::vector<int> unitAdvances(FontInstance& font, std::u16string_view text)
     return advances;
 }
 
-int measureRun(FontInstance& font, std::u16string_view text)
+namespace {
+
+int simpleWidth(FontInstance& font, std::u16string_view text)
 {
-    // Measured for every line laid out: decoded in place, without a copy.
     int width = 0;
-    bool checked = false;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = text::nextCodePoint(text, i);
-        const Glyph& g = font.glyph(text::isSurrogate(c) ? U'\uFFFD' : c);
-        if (!checked && (c >= 0x0300 || g.index == 0)) {
-            // Past the range every face and script draws a glyph at a time: the exact rule decides, once.
-            checked = true;
-            if (!isSimpleText(font, text)) {
-                return shapeLine(font, text).width;
-            }
+        width += font.glyph(text::isSurrogate(c) ? U'\uFFFD' : c).advance;
+    }
+    return width;
+}
+
+}  // namespace
+
+int measureRun(FontInstance& font, std::u16string_view text)
+{
+    // Measured for every line laid out: rendered ASCII glyphs summed in
+    // place, without a copy; any other text by the exact rule.
+    int width = 0;
+    for (const char16_t unit : text) {
+        const Glyph* g = font.renderedGlyph(unit);
+        if (g == nullptr || g->index == 0) {
+            return isSimpleText(font, text) ? simpleWidth(font, text) : shapeLine(font, text).width;
         }
-        width += g.advance;
+        width += g->advance;
     }
     return width;
 }
@@ -95,13 +105,22 @@ int drawRun(Canvas& canvas, FontInstance& font, int x, int top, std::u16string_v
     const int baseline = top + m.ascent;
     const int lineTop = baseline + m.underlineOffset;
     const std::vector<DecodedChar> chars = decodeUtf16(text);
-    if (!isSimpleText(font, chars)) {
+    // A short line of rendered ASCII glyphs (a label's) is found simple and
+    // drawn with one lookup of each glyph.
+    std::array<const Glyph*, 32> found{};
+    bool allFound = chars.size() <= found.size();
+    for (std::size_t i = 0; i < chars.size() && allFound; ++i) {
+        found[i] = font.renderedGlyph(chars[i].codePoint);
+        allFound = found[i] != nullptr && found[i]->index != 0;
+    }
+    if (!allFound && !isSimpleTextChecked(font, chars)) {
         // Shaped glyphs keep their own advances: ExtTextOut's lpDx spaces simple text only.
         return drawShaped(canvas, x, top, m, shapeLine(font, text), style);
     }
     int pen = x;
-    for (const DecodedChar& c : chars) {
-        const Glyph& g = font.glyph(c.codePoint);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const DecodedChar& c = chars[i];
+        const Glyph& g = allFound ? *found[i] : font.glyph(c.codePoint);
         if (g.width > 0 && g.height > 0) {
             canvas.drawCoverage(g.coverage.data(), g.width, g.width, g.height, pen + g.left, baseline - g.top,
                                 style.rgb);
