@@ -1,6 +1,8 @@
 // TextLayout.cpp: the line-building rules of DrawText.
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/text/Utf16.h"
+
 #include <api/gdi.h>
 
 namespace bt::gfx {
@@ -118,7 +120,10 @@ void addEllipsis(TextLine& line, int maxWidth, const MeasureText& measure)
         return;
     }
     while (!line.text.empty() && measure(line.text + std::u16string(kEllipsis)) > maxWidth) {
-        line.text.pop_back();
+        // A pair goes whole: half of one would draw as a replacement character.
+        const bool pair = line.text.size() >= 2 && text::isTrailSurrogate(line.text.back()) &&
+                          text::isLeadSurrogate(line.text[line.text.size() - 2]);
+        line.text.resize(line.text.size() - (pair ? 2 : 1));
     }
     std::erase_if(line.underlined, [&line](int u) { return u >= static_cast<int>(line.text.size()); });
     line.text += kEllipsis;

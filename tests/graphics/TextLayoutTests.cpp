@@ -36,6 +36,8 @@ TEST(GraphicsTextLayout, BuildsTheLinesDrawTextDraws)
         {"no prefix keeps ampersands", u"a&b&&c", DT_NOPREFIX | DT_SINGLELINE, 100, {u"a&b&&c"}, {{}}},
         {"prefix survives wrapping", u"one &two", DT_WORDBREAK, 40, {u"one", u"two"}, {{}, {0}}},
         {"end ellipsis shortens to fit", u"abcdefgh", DT_SINGLELINE | DT_END_ELLIPSIS, 60, {u"abc..."}, {}},
+        {"end ellipsis never splits a surrogate pair", u"ab\U0001F375cdef", DT_SINGLELINE | DT_END_ELLIPSIS, 60,
+         {u"ab..."}, {}},
         {"end ellipsis leaves a fitting line", u"abc", DT_SINGLELINE | DT_END_ELLIPSIS, 60, {u"abc"}, {}},
         {"tabs expand to eight columns", u"a\tb", DT_EXPANDTABS, 200, {u"a       b"}, {}},
         {"empty text is one empty line", u"", DT_WORDBREAK, 50, {u""}, {}},
