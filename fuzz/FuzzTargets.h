@@ -29,6 +29,10 @@ int notifyHtml(const std::uint8_t* data, std::size_t size);
 // sent over a private connection to a fixed tree; every call must be answered.
 int accessibleRequests(const std::uint8_t* data, std::size_t size);
 
+// The first byte picks a font and DrawText's format, the rest is UTF-16 (little
+// endian): shaped, measured, drawn, and its halves drawn over one another.
+int shapedText(const std::uint8_t* data, std::size_t size);
+
 // Where the fuzzers fail: the property that broke, then abort().
 [[noreturn]] void violated(const char* target, const char* property);
 

@@ -8,7 +8,7 @@
 #                                        that reach the code it does not
 #
 # Defaults: 600 seconds, 3 workers, every target. Targets: registry_store,
-# resource_image, notify_html, accessible_requests; fuzz/<target>.dict, where present, is the
+# resource_image, notify_html, accessible_requests, shaped_text; fuzz/<target>.dict, where present, is the
 # target's dictionary. New inputs, crashes (crash-*, timeout-*, oom-*) and
 # the logs go to $BREWTICK_FUZZ_BUILD/work/<target>; the committed corpus in
 # fuzz/corpus/<target> is only read. BREWTICK_FUZZ_SANITIZE picks the
@@ -20,7 +20,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BREWTICK_FUZZ_BUILD:-$root/build-fuzz}
 sanitize=${BREWTICK_FUZZ_SANITIZE:-address+undefined}
-all_targets="registry_store resource_image notify_html accessible_requests"
+all_targets="registry_store resource_image notify_html accessible_requests shaped_text"
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then

@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"resource_image", bt::fuzz::resourceImage},
     {"notify_html", bt::fuzz::notifyHtml},
     {"accessible_requests", bt::fuzz::accessibleRequests},
+    {"shaped_text", bt::fuzz::shapedText},
 };
 
 struct CorpusFile {
