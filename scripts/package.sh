@@ -67,8 +67,9 @@ chmod 0755 "$stage/usr/bin/brewtick"
 installed_size="$(du -sk --apparent-size "$stage/usr" | cut -f1)"
 # The fonts are not a library: the screen's text is drawn in DejaVu Sans; the
 # recommended ones are the fallback faces for Chinese, Japanese, Korean and emoji.
+# HarfBuzz and FriBidi are opened when first needed, so dpkg-shlibdeps cannot see them.
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
-    -e "s/@DEPENDS@/$shlib_depends, fonts-dejavu-core/" install/debian/control > "$stage/DEBIAN/control"
+    -e "s/@DEPENDS@/$shlib_depends, libharfbuzz0b, libfribidi0, fonts-dejavu-core/" install/debian/control > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 

@@ -6,8 +6,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <hb-ft.h>
-#include <hb.h>
+#include "platform/graphics/ShapingLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +73,7 @@ FontInstance::FontInstance(std::shared_ptr<FreeType> freeType, FT_Face face, int
 FontInstance::~FontInstance()
 {
     if (m_hbFont != nullptr) {
-        hb_font_destroy(m_hbFont);
+        shapingLibrary()->fontDestroy(m_hbFont);
     }
     std::lock_guard lock(m_freeType->mutex);
     FT_Done_Face(m_face);
@@ -116,32 +115,36 @@ const Glyph& FontInstance::glyphAt(unsigned index)
 std::vector<RunGlyph> FontInstance::shape(const char32_t* codePoints, int length, int start, int count,
                                           bool rightToLeft, uint32_t script)
 {
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_codepoints(buffer, reinterpret_cast<const hb_codepoint_t*>(codePoints), length,
-                             static_cast<unsigned>(start), count);
-    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
-    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
     std::vector<RunGlyph> out;
+    const ShapingLibrary* hb = shapingLibrary();
+    if (hb == nullptr) {
+        return out;
+    }
+    hb_buffer_t* buffer = hb->bufferCreate();
+    hb->bufferAddCodepoints(buffer, reinterpret_cast<const hb_codepoint_t*>(codePoints), length,
+                            static_cast<unsigned>(start), count);
+    hb->bufferSetDirection(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb->bufferSetScript(buffer, static_cast<hb_script_t>(script));
+    hb->bufferSetClusterLevel(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
     {
         std::lock_guard lock(m_mutex);
         if (m_hbFont == nullptr) {
-            m_hbFont = hb_ft_font_create(m_face, nullptr);
+            m_hbFont = hb->ftFontCreate(m_face, nullptr);
             // Advances as the glyphs are rendered: hinted for the normal target.
-            hb_ft_font_set_load_flags(m_hbFont, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+            hb->ftFontSetLoadFlags(m_hbFont, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
         }
-        hb_shape(m_hbFont, buffer, nullptr, 0);
+        hb->shape(m_hbFont, buffer, nullptr, 0);
     }
     unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
-    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &n);
+    const hb_glyph_info_t* info = hb->bufferGetGlyphInfos(buffer, &n);
+    const hb_glyph_position_t* position = hb->bufferGetGlyphPositions(buffer, &n);
     out.reserve(n);
     const auto pixels = [](hb_position_t v) { return static_cast<int>((v + 32) >> 6); };
     for (unsigned i = 0; i < n; ++i) {
         out.push_back({info[i].codepoint, static_cast<int>(info[i].cluster) - start, pixels(position[i].x_advance),
                        pixels(position[i].x_offset), pixels(position[i].y_offset)});
     }
-    hb_buffer_destroy(buffer);
+    hb->bufferDestroy(buffer);
     return out;
 }
 

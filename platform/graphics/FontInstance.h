@@ -85,7 +85,8 @@ public:
 
     // Shapes codePoints[start, start + count) with the whole array as its
     // context; glyphs in visual order (left to right), clusters relative to
-    // start. `script` is an ISO 15924 tag as HarfBuzz takes it.
+    // start. `script` is an ISO 15924 tag as HarfBuzz takes it. Empty when
+    // HarfBuzz cannot be opened (ShapingLibrary).
     std::vector<RunGlyph> shape(const char32_t* codePoints, int length, int start, int count, bool rightToLeft,
                                 uint32_t script);
 

@@ -4,9 +4,7 @@
 #include "platform/graphics/ShapedText.h"
 
 #include "platform/graphics/FontLibrary.h"
-
-#include <fribidi.h>
-#include <hb.h>
+#include "platform/graphics/ShapingLibrary.h"
 
 #include <algorithm>
 
@@ -38,13 +36,13 @@ bool isSimpleCodePoint(char32_t c)
 // variation selectors always, marks when that face has them.
 enum class Attachment { None, Always, WhenCovered };
 
-Attachment attachmentOf(char32_t c)
+Attachment attachmentOf(const ShapingLibrary& lib, char32_t c)
 {
     if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
         (c >= 0x1F3FB && c <= 0x1F3FF)) {
         return Attachment::Always;
     }
-    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    switch (lib.unicodeGeneralCategory(lib.unicodeFuncsGetDefault(), c)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return Attachment::WhenCovered;
@@ -59,13 +57,13 @@ bool isNeutralScript(hb_script_t s)
 
 // Common and inherited characters (spaces, digits, punctuation, marks) take
 // the script of the text before them, or after them at the start.
-std::vector<hb_script_t> scriptsOf(const std::vector<char32_t>& cps)
+std::vector<hb_script_t> scriptsOf(const ShapingLibrary& lib, const std::vector<char32_t>& cps)
 {
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_unicode_funcs_t* unicode = lib.unicodeFuncsGetDefault();
     std::vector<hb_script_t> scripts(cps.size());
     hb_script_t first = HB_SCRIPT_LATIN;
     for (std::size_t i = cps.size(); i-- > 0;) {
-        scripts[i] = hb_unicode_script(unicode, cps[i]);
+        scripts[i] = lib.unicodeScript(unicode, cps[i]);
         if (!isNeutralScript(scripts[i])) {
             first = scripts[i];
         }
@@ -91,18 +89,18 @@ struct Run {
 
 // The resolved levels after rule L1 (the line's trailing spaces take the
 // paragraph's level); all left to right when FriBidi fails.
-std::vector<FriBidiLevel> bidiLevels(const std::vector<char32_t>& cps, bool& rightToLeft)
+std::vector<FriBidiLevel> bidiLevels(const ShapingLibrary& lib, const std::vector<char32_t>& cps, bool& rightToLeft)
 {
     const auto n = static_cast<FriBidiStrIndex>(cps.size());
     std::vector<FriBidiCharType> types(cps.size());
     std::vector<FriBidiBracketType> brackets(cps.size());
     std::vector<FriBidiLevel> levels(cps.size(), 0);
     const auto* text = reinterpret_cast<const FriBidiChar*>(cps.data());
-    fribidi_get_bidi_types(text, n, types.data());
-    fribidi_get_bracket_types(text, n, types.data(), brackets.data());
+    lib.getBidiTypes(text, n, types.data());
+    lib.getBracketTypes(text, n, types.data(), brackets.data());
     FriBidiParType base = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0 ||
-        fribidi_reorder_line(0, types.data(), n, 0, base, levels.data(), nullptr, nullptr) == 0) {
+    if (lib.getParEmbeddingLevels(types.data(), brackets.data(), n, &base, levels.data()) == 0 ||
+        lib.reorderLine(0, types.data(), n, 0, base, levels.data(), nullptr, nullptr) == 0) {
         std::fill(levels.begin(), levels.end(), 0);
         base = FRIBIDI_PAR_LTR;
     }
@@ -110,12 +108,12 @@ std::vector<FriBidiLevel> bidiLevels(const std::vector<char32_t>& cps, bool& rig
     return levels;
 }
 
-std::vector<FontInstance*> facesOf(FontInstance& font, const std::vector<char32_t>& cps)
+std::vector<FontInstance*> facesOf(const ShapingLibrary* lib, FontInstance& font, const std::vector<char32_t>& cps)
 {
     std::vector<FontInstance*> faces(cps.size(), &font);
     for (std::size_t i = 0; i < cps.size(); ++i) {
         const char32_t c = cps[i];
-        const Attachment attachment = i > 0 ? attachmentOf(c) : Attachment::None;
+        const Attachment attachment = i > 0 && lib != nullptr ? attachmentOf(*lib, c) : Attachment::None;
         if (attachment == Attachment::Always || (attachment == Attachment::WhenCovered && faces[i - 1]->covers(c))) {
             faces[i] = faces[i - 1];
         } else if (!font.covers(c)) {
@@ -175,12 +173,14 @@ std::vector<std::size_t> visualOrder(const std::vector<Run>& runs)
 }
 
 // A run that HarfBuzz need not shape (left to right, simple code points)
-// keeps a glyph per code point, so Latin beside Hebrew draws as Latin alone.
-std::vector<RunGlyph> glyphsOfRun(const Run& run, const std::vector<char32_t>& cps)
+// keeps a glyph per code point, so Latin beside Hebrew draws as Latin alone;
+// so does every run when HarfBuzz cannot be opened.
+std::vector<RunGlyph> glyphsOfRun(const ShapingLibrary* lib, const Run& run, const std::vector<char32_t>& cps)
 {
     const bool rightToLeft = (run.level & 1) != 0;
     const bool needsShaping =
-        rightToLeft || !std::all_of(cps.begin() + run.start, cps.begin() + run.end, isSimpleCodePoint);
+        lib != nullptr &&
+        (rightToLeft || !std::all_of(cps.begin() + run.start, cps.begin() + run.end, isSimpleCodePoint));
     std::vector<RunGlyph> glyphs;
     if (!needsShaping) {
         for (int i = run.start; i < run.end; ++i) {
@@ -223,11 +223,15 @@ ShapedLine complexLine(FontInstance& font, const std::vector<DecodedChar>& chars
     std::transform(chars.begin(), chars.end(), cps.begin(), [](const DecodedChar& c) { return c.codePoint; });
     ShapedLine line;
     line.simple = false;
-    const std::vector<FriBidiLevel> levels = bidiLevels(cps, line.rightToLeft);
-    const std::vector<Run> runs = runsOf(levels, facesOf(font, cps), scriptsOf(cps));
+    const ShapingLibrary* lib = shapingLibrary();
+    const std::vector<FriBidiLevel> levels =
+        lib != nullptr ? bidiLevels(*lib, cps, line.rightToLeft) : std::vector<FriBidiLevel>(cps.size(), 0);
+    const std::vector<hb_script_t> scripts =
+        lib != nullptr ? scriptsOf(*lib, cps) : std::vector<hb_script_t>(cps.size(), HB_SCRIPT_COMMON);
+    const std::vector<Run> runs = runsOf(levels, facesOf(lib, font, cps), scripts);
     for (std::size_t r : visualOrder(runs)) {
         const Run& run = runs[r];
-        const std::vector<RunGlyph> glyphs = glyphsOfRun(run, cps);
+        const std::vector<RunGlyph> glyphs = glyphsOfRun(lib, run, cps);
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const RunGlyph& g = glyphs[i];
             const int cluster = chars[static_cast<std::size_t>(run.start + g.cluster)].index;
