@@ -399,15 +399,17 @@ TEST(GraphicsText, ThreadsSharingAFontDrawTheSameGlyphs)
 {
     installDevice();
     HFONT font = makeFont(16, FW_BOLD);
-    const char16_t* text = u"3:59 Your tea";
-    std::vector<uint32_t> first;
-    std::vector<uint32_t> second;
-    std::thread a([&] { first = drawOffscreen(font, text); });
-    std::thread b([&] { second = drawOffscreen(font, text); });
-    a.join();
-    b.join();
-    EXPECT_EQ(first, second);
-    EXPECT_NE(std::count(first.begin(), first.end(), 0xFFFFFFu), static_cast<std::ptrdiff_t>(first.size()));
+    // Shaped text too: HarfBuzz on the shared face, and fallback faces found at once.
+    for (const char16_t* text : {u"3:59 Your tea", u"شاي 绿茶 \U0001F375 תה"}) {
+        std::vector<uint32_t> first;
+        std::vector<uint32_t> second;
+        std::thread a([&] { first = drawOffscreen(font, text); });
+        std::thread b([&] { second = drawOffscreen(font, text); });
+        a.join();
+        b.join();
+        EXPECT_EQ(first, second);
+        EXPECT_NE(std::count(first.begin(), first.end(), 0xFFFFFFu), static_cast<std::ptrdiff_t>(first.size()));
+    }
     DeleteObject(font);
 }
 
