@@ -110,6 +110,11 @@ protected:
     {
         return runCommand(env() + "settext Brewtick '" + role + "' '" + name + "' '" + text + "' 2>&1");
     }
+    std::string select(const std::string& role, const std::string& name, int start, int end)
+    {
+        return runCommand(env() + "select Brewtick '" + role + "' '" + name + "' " + std::to_string(start) + " " +
+                          std::to_string(end) + " 2>&1");
+    }
     // Its Value: "current lowest highest step"; with `choose`, "set" or the error it met.
     std::string value(const std::string& role, const std::string& name, const std::string& choose = {})
     {

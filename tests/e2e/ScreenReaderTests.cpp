@@ -175,7 +175,7 @@ TEST_F(ScreenReader, ChoosesTheMinutesByValueAndNamesAPresetByEditableText)
     EXPECT_EQ("done\n", act("push button", "New"));
     ASSERT_TRUE(appears("text", ""));
     const auto events = testDataDir() / "events.txt";
-    auto listener = listen(events, 8, {"object:text-caret-moved", "object:text-changed"});
+    auto listener = listen(events, 20, {"object:text-caret-moved", "object:text-changed", "object:text-selection-changed"});
     EXPECT_EQ("done\n", setText("text", "", "Sencha"));
     std::string heardNow = heard(events, {"object:text-caret-moved | text | '' | 6"});
     EXPECT_NE(std::string::npos, heardNow.find("object:text-changed:insert | text | '' | 0 | 'Sencha'")) << heardNow;
@@ -185,6 +185,11 @@ TEST_F(ScreenReader, ChoosesTheMinutesByValueAndNamesAPresetByEditableText)
     heardNow = heard(events, {"object:text-caret-moved | text | '' | 3"});
     EXPECT_NE(std::string::npos, heardNow.find("object:text-changed:delete | text | '' | 3 | 'c'")) << heardNow;
     EXPECT_EQ("'Senha' caret 3\n", text("text", ""));
+    EXPECT_EQ(std::string::npos, heardNow.find("text-selection-changed")) << "the caret moved, nothing was selected";
+    EXPECT_EQ("done\n", select("text", "", 1, 3));
+    heardNow = heard(events, {"object:text-selection-changed | text"});
+    EXPECT_NE(std::string::npos, heardNow.find("object:text-selection-changed | text")) << heardNow;
+    EXPECT_EQ("'Senha' caret 3 1-3\n", text("text", ""));
 
     EXPECT_EQ("done\n", act("push button", "ok"));
     ASSERT_TRUE(appears("push button", "Start"));

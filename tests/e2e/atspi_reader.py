@@ -12,6 +12,7 @@
 #                                 asked of the application's first frame
 #   text APP ROLE NAME            its text, caret and selections: 'TEXT' caret N [START-END ...]
 #   settext APP ROLE NAME TEXT    EditableText's SetTextContents; prints the result
+#   select APP ROLE NAME START END  Text's SetSelection of its one selection; prints the result
 #   value APP ROLE NAME [NEW]     Value's current, lowest, highest and step; with NEW,
 #                                 sets the current value first and prints "set" or the error
 import sys
@@ -130,7 +131,7 @@ def main(argv):
         selection = obj.querySelection()
         print(",".join(selection.getSelectedChild(i).name for i in range(selection.nSelectedChildren)))
         return 0
-    if command in ("text", "settext", "value"):
+    if command in ("text", "settext", "select", "value"):
         app = find_app(argv[2])
         obj = find(app, argv[3], argv[4]) if app is not None else None
         if obj is None:
@@ -138,6 +139,9 @@ def main(argv):
             return 1
         if command == "settext":
             print("done" if obj.queryEditableText().setTextContents(argv[5]) else "refused")
+            return 0
+        if command == "select":
+            print("done" if obj.queryText().setSelection(0, int(argv[5]), int(argv[6])) else "refused")
             return 0
         if command == "text":
             text = obj.queryText()

@@ -596,7 +596,11 @@ void AccessibilityBus::announceEditing(int index, const AccessibleNode& was)
     if (n.caret != was.caret && n.caret >= 0) {
         emit(index, kObject, "TextCaretMoved", "object:text-caret-moved", "", n.caret, 0, 'i', nullptr);
     }
-    if (n.selectionStart != was.selectionStart || n.selectionEnd != was.selectionEnd) {
+    // The caret alone moving is no change of selection: an empty one is none.
+    const bool selected = n.selectionStart < n.selectionEnd;
+    const bool wasSelected = was.selectionStart < was.selectionEnd;
+    if ((selected || wasSelected) &&
+        (n.selectionStart != was.selectionStart || n.selectionEnd != was.selectionEnd)) {
         emit(index, kObject, "TextSelectionChanged", "object:text-selection-changed", "", 0, 0, 'i', nullptr);
     }
 }
