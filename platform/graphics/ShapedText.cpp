@@ -139,37 +139,11 @@ std::vector<Run> runsOf(const std::vector<FriBidiLevel>& levels, const std::vect
     return runs;
 }
 
-// Rule L2: from the highest level down to the lowest odd one, every
-// sequence of runs at that level or above is reversed.
 std::vector<std::size_t> visualOrder(const std::vector<Run>& runs)
 {
-    std::vector<std::size_t> order(runs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    int highest = 0;
-    int lowestOdd = 0x7F;
-    for (const Run& r : runs) {
-        highest = std::max(highest, static_cast<int>(r.level));
-        if ((r.level & 1) != 0) {
-            lowestOdd = std::min(lowestOdd, static_cast<int>(r.level));
-        }
-    }
-    for (int level = highest; level >= lowestOdd && level > 0; --level) {
-        for (std::size_t i = 0; i < order.size();) {
-            if (runs[order[i]].level < level) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < order.size() && runs[order[j]].level >= level) {
-                ++j;
-            }
-            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
-            i = j;
-        }
-    }
-    return order;
+    std::vector<int> levels(runs.size());
+    std::transform(runs.begin(), runs.end(), levels.begin(), [](const Run& r) { return static_cast<int>(r.level); });
+    return visualOrderOf(levels);
 }
 
 // A run that HarfBuzz need not shape (left to right, simple code points)
@@ -267,6 +241,64 @@ bool isSimpleTextChecked(FontInstance& font, const std::vector<DecodedChar>& cha
 }
 
 bool isSimpleText(FontInstance& font, std::u16string_view text) { return isSimpleText(font, decodeUtf16(text)); }
+
+// Rule L2: from the highest level down to the lowest odd one, every
+// sequence of items at that level or above is reversed.
+std::vector<std::size_t> visualOrderOf(const std::vector<int>& levels)
+{
+    std::vector<std::size_t> order(levels.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    int highest = 0;
+    int lowestOdd = 0x7F;
+    for (int level : levels) {
+        highest = std::max(highest, level);
+        if ((level & 1) != 0) {
+            lowestOdd = std::min(lowestOdd, level);
+        }
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        for (std::size_t i = 0; i < order.size();) {
+            if (levels[order[i]] < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < order.size() && levels[order[j]] >= level) {
+                ++j;
+            }
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+    return order;
+}
+
+std::vector<int> bidiLevelsOf(std::u16string_view paragraph)
+{
+    const std::vector<DecodedChar> chars = decodeUtf16(paragraph);
+    const ShapingLibrary* lib = shapingLibrary();
+    const bool leftToRight = std::all_of(chars.begin(), chars.end(), [](const DecodedChar& c) {
+        return c.codePoint < 0x0590 || isSimpleCodePoint(c.codePoint);
+    });
+    if (leftToRight || lib == nullptr) {
+        return {};
+    }
+    std::vector<char32_t> cps(chars.size());
+    std::transform(chars.begin(), chars.end(), cps.begin(), [](const DecodedChar& c) { return c.codePoint; });
+    bool rightToLeft = false;
+    const std::vector<FriBidiLevel> levels = bidiLevels(*lib, cps, rightToLeft);
+    std::vector<int> units(paragraph.size(), 0);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const std::size_t end = i + 1 < chars.size() ? static_cast<std::size_t>(chars[i + 1].index) : units.size();
+        std::fill(units.begin() + chars[i].index, units.begin() + static_cast<std::ptrdiff_t>(end), levels[i]);
+    }
+    if (std::all_of(units.begin(), units.end(), [](int level) { return level == 0; })) {
+        return {};
+    }
+    return units;
+}
 
 ShapedLine shapeLine(FontInstance& font, std::u16string_view text)
 {

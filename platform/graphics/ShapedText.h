@@ -64,4 +64,11 @@ inline bool isSimpleText(FontInstance& font, const std::vector<DecodedChar>& cha
 
 ShapedLine shapeLine(FontInstance& font, std::u16string_view text);
 
+// The bidirectional algorithm's level of each UTF-16 unit of a paragraph laid
+// out in pieces of its own (a bubble's words): even left to right, odd right
+// to left. Empty when every level is 0: text with nothing right to left.
+std::vector<int> bidiLevelsOf(std::u16string_view paragraph);
+// The order in which items of those levels stand, left to right (rule L2).
+std::vector<std::size_t> visualOrderOf(const std::vector<int>& levels);
+
 }  // namespace bt::gfx

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bt::test {
 namespace {
 
@@ -153,6 +155,45 @@ TEST_F(NotifyLayout, LongTextWrapsAtWordsWithinTheWidth)
         joined += (joined.empty() ? u"" : u" ") + piece.text;
     }
     EXPECT_EQ(u"Steep the leaves for four minutes and then take them out of the pot", joined);
+}
+
+// Words are drawn one piece at a time, so their order on a line is the
+// paragraph's: right-to-left text reads from the right, an embedded
+// left-to-right phrase stays in its own order, and the pieces keep the text's order.
+TEST_F(NotifyLayout, RightToLeftParagraphsPlaceTheirWordsFromTheRight)
+{
+    struct Case {
+        std::u16string html;
+        std::vector<std::u16string> leftToRight;  // the pieces' texts as they stand on the line
+    };
+    const Case cases[] = {
+        {u"<p>שלום עולם and tea</p>", {u"and tea", u"שלום עולם "}},
+        {u"<p>Your תה is ready</p>", {u"Your ", u"תה", u" is ready"}},
+        {u"<p>الشاي <a href=\"cmd:5\">جاهز</a></p>", {u" جاهز", u"الشاي"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.html.begin(), c.html.end()));
+        const shell::notify::BubbleLayout layout = build(c.html, 200);
+        std::vector<shell::notify::Piece> pieces = layout.pieces();
+        std::u16string logical;
+        for (const shell::notify::Piece& piece : pieces) {
+            logical += piece.text;
+        }
+        std::u16string expectedLogical;
+        for (const std::u16string& text : c.leftToRight) {
+            expectedLogical += text;
+        }
+        EXPECT_EQ(logical.size(), expectedLogical.size()) << "the pieces keep all of the text";
+        std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.rect.left < b.rect.left; });
+        std::vector<std::u16string> shown;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            shown.push_back(pieces[i].text);
+            if (i > 0) {
+                EXPECT_EQ(pieces[i - 1].rect.right, pieces[i].rect.left) << "pieces side by side";
+            }
+        }
+        EXPECT_EQ(c.leftToRight, shown);
+    }
 }
 
 TEST_F(NotifyLayout, RowCellsAlignAndChoicesHitTest)

@@ -2,6 +2,8 @@
 // painting the result.
 #include "platform/shell/notify/BubbleLayout.h"
 
+#include "platform/graphics/ShapedText.h"
+
 #include <algorithm>
 
 namespace bt::shell::notify {
@@ -21,6 +23,7 @@ struct Token {
     bool space = false;
     int width = 0;
     int height = 0;
+    int level = 0;  // bidirectional level of its text in the paragraph
 };
 
 class LineBreaker {
@@ -38,6 +41,15 @@ public:
         m_top = top;
         m_line.clear();
         m_lineWidth = 0;
+        // Words are measured and drawn one by one: the paragraph's order of
+        // right-to-left text is found over the whole of it first.
+        std::u16string paragraph;
+        m_offsets.clear();
+        for (const Inline& item : inlines) {
+            m_offsets.push_back(paragraph.size());
+            paragraph += item.kind == Inline::Kind::Button ? u"\uFFFC" : item.kind == Inline::Kind::Break ? u" " : item.text;
+        }
+        m_levels = gfx::bidiLevelsOf(paragraph);
         for (std::size_t i = 0; i < inlines.size(); ++i) {
             tokenize(i, inlines[i]);
         }
@@ -68,6 +80,12 @@ private:
         return size;
     }
 
+    int levelAt(std::size_t index, std::size_t unit) const
+    {
+        const std::size_t at = m_offsets[index] + unit;
+        return at < m_levels.size() ? m_levels[at] : 0;
+    }
+
     void tokenize(std::size_t index, const Inline& item)
     {
         m_inline = &item;
@@ -82,7 +100,7 @@ private:
         if (item.kind == Inline::Kind::Button) {
             const SIZE size = measure(m_style.normal, item.text);
             add(Token{index, item.kind, item.text, false, size.cx + 2 * m_style.buttonPadX,
-                      size.cy + 2 * m_style.buttonPadY});
+                      size.cy + 2 * m_style.buttonPadY, levelAt(index, 0)});
             return;
         }
         std::size_t start = 0;
@@ -94,7 +112,8 @@ private:
             }
             const std::u16string text = item.text.substr(start, end - start);
             const SIZE size = measure(fontFor(item), text);
-            add(Token{index, item.kind, text, space, static_cast<int>(size.cx), static_cast<int>(size.cy)});
+            add(Token{index, item.kind, text, space, static_cast<int>(size.cx), static_cast<int>(size.cy),
+                      levelAt(index, start)});
             start = end;
         }
     }
@@ -130,8 +149,12 @@ private:
         } else if (m_align == Align::Center) {
             x += std::max(0, m_width - m_lineWidth) / 2;
         }
-        // Neighbouring tokens of one inline become one piece, so a link's
-        // underline runs on under the spaces between its words.
+        // Neighbouring tokens of one inline and level become one piece, so a
+        // link's underline runs on under the spaces between its words; each
+        // piece is drawn as a line of its own, so its text keeps its order.
+        std::vector<Piece> pieces;
+        std::vector<int> levels;
+        std::vector<int> widths;
         for (std::size_t i = 0; i < m_line.size();) {
             const TokenOnLine& first = m_line[i];
             Piece piece;
@@ -143,6 +166,7 @@ private:
             int width = 0;
             std::size_t j = i;
             while (j < m_line.size() && m_line[j].token.inlineIndex == first.token.inlineIndex &&
+                   m_line[j].token.level == first.token.level &&
                    (j == i || first.token.kind != Inline::Kind::Button)) {
                 piece.text += m_line[j].token.text;
                 width += m_line[j].token.width;
@@ -150,12 +174,22 @@ private:
             }
             const int height = first.token.height;
             const int y = m_top + (lineHeight - height) / 2;
-            piece.rect = RECT{x, y, x + width, y + height};
+            piece.rect = RECT{0, y, width, y + height};
+            pieces.push_back(std::move(piece));
+            levels.push_back(first.token.level);
+            widths.push_back(width);
+            i = j;
+        }
+        // Placed in the order the bidirectional algorithm gives; kept in the
+        // text's own order.
+        for (std::size_t k : gfx::visualOrderOf(levels)) {
+            OffsetRect(&pieces[k].rect, x, 0);
+            x += widths[k];
+        }
+        for (Piece& piece : pieces) {
             if (!piece.text.empty() || piece.kind == Piece::Kind::Button) {
                 m_out->push_back(std::move(piece));
             }
-            x += width;
-            i = j;
         }
         m_top += lineHeight;
         m_line.clear();
@@ -176,6 +210,8 @@ private:
     int m_lineWidth = 0;
     const Inline* m_inline = nullptr;
     std::size_t m_inlineIndex = 0;
+    std::vector<std::size_t> m_offsets;  // of each inline in the paragraph's text
+    std::vector<int> m_levels;           // of each unit of it; empty when all are 0
 };
 
 void drawText(HDC hdc, HFONT font, COLORREF color, const RECT& rect, const std::u16string& text)
