@@ -85,6 +85,7 @@ BOOL ExtTextOut(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR
     Paint paint(*dc, textClip);
     RunStyle style;
     style.advances = lpDx;
+    style.rightToLeftReading = (fuOptions & ETO_RTLREADING) != 0;
     const bool fillCell = dc->state.bkMode == OPAQUE && (fuOptions & ETO_OPAQUE) == 0;
     drawText(*dc, paint.canvas(), *font, dc->toDeviceX(X), dc->toDeviceY(Y), text, style, fillCell);
     return TRUE;

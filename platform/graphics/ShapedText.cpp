@@ -89,7 +89,8 @@ struct Run {
 
 // The resolved levels after rule L1 (the line's trailing spaces take the
 // paragraph's level); all left to right when FriBidi fails.
-std::vector<FriBidiLevel> bidiLevels(const ShapingLibrary& lib, const std::vector<char32_t>& cps, bool& rightToLeft)
+std::vector<FriBidiLevel> bidiLevels(const ShapingLibrary& lib, const std::vector<char32_t>& cps, bool& rightToLeft,
+                                     Reading reading = Reading::Natural)
 {
     const auto n = static_cast<FriBidiStrIndex>(cps.size());
     std::vector<FriBidiCharType> types(cps.size());
@@ -98,7 +99,7 @@ std::vector<FriBidiLevel> bidiLevels(const ShapingLibrary& lib, const std::vecto
     const auto* text = reinterpret_cast<const FriBidiChar*>(cps.data());
     lib.getBidiTypes(text, n, types.data());
     lib.getBracketTypes(text, n, types.data(), brackets.data());
-    FriBidiParType base = FRIBIDI_PAR_ON;
+    FriBidiParType base = reading == Reading::RightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
     if (lib.getParEmbeddingLevels(types.data(), brackets.data(), n, &base, levels.data()) == 0 ||
         lib.reorderLine(0, types.data(), n, 0, base, levels.data(), nullptr, nullptr) == 0) {
         std::fill(levels.begin(), levels.end(), 0);
@@ -191,7 +192,7 @@ ShapedLine simpleLine(FontInstance& font, const std::vector<DecodedChar>& chars,
     return line;
 }
 
-ShapedLine complexLine(FontInstance& font, const std::vector<DecodedChar>& chars, int length)
+ShapedLine complexLine(FontInstance& font, const std::vector<DecodedChar>& chars, int length, Reading reading)
 {
     std::vector<char32_t> cps(chars.size());
     std::transform(chars.begin(), chars.end(), cps.begin(), [](const DecodedChar& c) { return c.codePoint; });
@@ -199,7 +200,7 @@ ShapedLine complexLine(FontInstance& font, const std::vector<DecodedChar>& chars
     line.simple = false;
     const ShapingLibrary* lib = shapingLibrary();
     const std::vector<FriBidiLevel> levels =
-        lib != nullptr ? bidiLevels(*lib, cps, line.rightToLeft) : std::vector<FriBidiLevel>(cps.size(), 0);
+        lib != nullptr ? bidiLevels(*lib, cps, line.rightToLeft, reading) : std::vector<FriBidiLevel>(cps.size(), 0);
     const std::vector<hb_script_t> scripts =
         lib != nullptr ? scriptsOf(*lib, cps) : std::vector<hb_script_t>(cps.size(), HB_SCRIPT_COMMON);
     const std::vector<Run> runs = runsOf(levels, facesOf(lib, font, cps), scripts);
@@ -300,11 +301,12 @@ std::vector<int> bidiLevelsOf(std::u16string_view paragraph)
     return units;
 }
 
-ShapedLine shapeLine(FontInstance& font, std::u16string_view text)
+ShapedLine shapeLine(FontInstance& font, std::u16string_view text, Reading reading)
 {
     const std::vector<DecodedChar> chars = decodeUtf16(text);
     const int length = static_cast<int>(text.size());
-    return isSimpleText(font, chars) ? simpleLine(font, chars, length) : complexLine(font, chars, length);
+    return reading == Reading::Natural && isSimpleText(font, chars) ? simpleLine(font, chars, length)
+                                                                     : complexLine(font, chars, length, reading);
 }
 
 }  // namespace bt::gfx

@@ -62,7 +62,11 @@ inline bool isSimpleText(FontInstance& font, const std::vector<DecodedChar>& cha
     return true;
 }
 
-ShapedLine shapeLine(FontInstance& font, std::u16string_view text);
+// A line's direction: its first strong character's, or right to left
+// whatever it holds (ExtTextOut's ETO_RTLREADING).
+enum class Reading { Natural, RightToLeft };
+
+ShapedLine shapeLine(FontInstance& font, std::u16string_view text, Reading reading = Reading::Natural);
 
 // The bidirectional algorithm's level of each UTF-16 unit of a paragraph laid
 // out in pieces of its own (a bubble's words): even left to right, odd right

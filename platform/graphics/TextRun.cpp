@@ -113,9 +113,10 @@ int drawRun(Canvas& canvas, FontInstance& font, int x, int top, std::u16string_v
         found[i] = font.renderedGlyph(chars[i].codePoint);
         allFound = found[i] != nullptr && found[i]->index != 0;
     }
-    if (!allFound && !isSimpleTextChecked(font, chars)) {
+    if (style.rightToLeftReading || (!allFound && !isSimpleTextChecked(font, chars))) {
         // Shaped glyphs keep their own advances: ExtTextOut's lpDx spaces simple text only.
-        return drawShaped(canvas, x, top, m, shapeLine(font, text), style);
+        const Reading reading = style.rightToLeftReading ? Reading::RightToLeft : Reading::Natural;
+        return drawShaped(canvas, x, top, m, shapeLine(font, text, reading), style);
     }
     int pen = x;
     for (std::size_t i = 0; i < chars.size(); ++i) {

@@ -33,6 +33,7 @@ struct RunStyle {
     bool underline = false;             // the whole run (an underlined font)
     std::vector<int> underlinedUnits;   // single characters (prefixes)
     const int* advances = nullptr;      // optional per-unit advances (ExtTextOut's lpDx); simple text only
+    bool rightToLeftReading = false;    // ExtTextOut's ETO_RTLREADING
 };
 
 // Draws with the cell's top-left at (x, top), in canvas pixels; returns the run's width.

@@ -145,6 +145,7 @@ TEST(ShapedText, MixedDirectionsAreOrderedByTheBidirectionalAlgorithm)
         std::u16string text;
         bool rightToLeft;          // the paragraph's direction: its first strong character's
         std::vector<int> visual;   // the clusters' first units, left to right
+        Reading reading = Reading::Natural;
     };
     const Case cases[] = {
         {u"ab אבג", false, {0, 1, 2, 5, 4, 3}},
@@ -153,10 +154,12 @@ TEST(ShapedText, MixedDirectionsAreOrderedByTheBidirectionalAlgorithm)
         {u"ab (אב)", false, {0, 1, 2, 3, 5, 4, 6}},
         {u"سلم 12!", true, {6, 4, 5, 3, 2, 1, 0}},
         {u"12 ab", false, {0, 1, 2, 3, 4}},
+        {u"ab!", true, {2, 0, 1}, Reading::RightToLeft},
+        {u" \U0001F375", true, {1, 0}, Reading::RightToLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        const ShapedLine line = shapeLine(*font, c.text);
+        const ShapedLine line = shapeLine(*font, c.text, c.reading);
         EXPECT_EQ(c.rightToLeft, line.rightToLeft);
         std::vector<int> visual;
         for (const ShapedCluster& cluster : line.clusters) {
@@ -189,6 +192,15 @@ TEST(ShapedText, MixedDirectionsAreOrderedByTheBidirectionalAlgorithm)
         TextOut(dc, x, 40, hebrew.c_str() + i, 1);
         x += size.cx;
     }
+    EXPECT_EQ(picture({10, 10, 80, 30}), picture({10, 40, 80, 60}));
+
+    // ETO_RTLREADING: Latin with a full stop, read right to left, ends at its left.
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ExtTextOut(dc, 10, 10, ETO_RTLREADING, nullptr, u"ab.", 3, nullptr);
+    SIZE stop{};
+    GetTextExtentPoint32(dc, u".", 1, &stop);
+    TextOut(dc, 10, 40, u".", 1);
+    TextOut(dc, 10 + stop.cx, 40, u"ab", 2);
     EXPECT_EQ(picture({10, 10, 80, 30}), picture({10, 40, 80, 60}));
 }
 

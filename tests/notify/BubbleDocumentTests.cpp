@@ -165,11 +165,13 @@ TEST_F(NotifyLayout, RightToLeftParagraphsPlaceTheirWordsFromTheRight)
     struct Case {
         std::u16string html;
         std::vector<std::u16string> leftToRight;  // the pieces' texts as they stand on the line
+        std::vector<bool> rightToLeft;            // and which of them read right to left
     };
     const Case cases[] = {
-        {u"<p>שלום עולם and tea</p>", {u"and tea", u"שלום עולם "}},
-        {u"<p>Your תה is ready</p>", {u"Your ", u"תה", u" is ready"}},
-        {u"<p>الشاي <a href=\"cmd:5\">جاهز</a></p>", {u" جاهز", u"الشاي"}},
+        {u"<p>שלום עולם and tea</p>", {u"and tea", u"שלום עולם "}, {false, true}},
+        {u"<p>Your תה is ready</p>", {u"Your ", u"תה", u" is ready"}, {false, true, false}},
+        {u"<p>الشاي <a href=\"cmd:5\">جاهز</a></p>", {u" جاهز", u"الشاي"}, {true, true}},
+        {u"<p>שלום 🍵</p>", {u"שלום 🍵"}, {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.html.begin(), c.html.end()));
@@ -186,13 +188,16 @@ TEST_F(NotifyLayout, RightToLeftParagraphsPlaceTheirWordsFromTheRight)
         EXPECT_EQ(logical.size(), expectedLogical.size()) << "the pieces keep all of the text";
         std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.rect.left < b.rect.left; });
         std::vector<std::u16string> shown;
+        std::vector<bool> rightToLeft;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             shown.push_back(pieces[i].text);
+            rightToLeft.push_back(pieces[i].rightToLeft);
             if (i > 0) {
                 EXPECT_EQ(pieces[i - 1].rect.right, pieces[i].rect.left) << "pieces side by side";
             }
         }
         EXPECT_EQ(c.leftToRight, shown);
+        EXPECT_EQ(c.rightToLeft, rightToLeft);
     }
 }
 

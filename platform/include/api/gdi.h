@@ -166,6 +166,7 @@ typedef struct tagLOGBRUSH {
 
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
+#define ETO_RTLREADING 0x0080
 
 #define SRCCOPY 0x00CC0020
 #define SRCPAINT 0x00EE0086

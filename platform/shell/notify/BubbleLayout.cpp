@@ -175,6 +175,7 @@ private:
             const int height = first.token.height;
             const int y = m_top + (lineHeight - height) / 2;
             piece.rect = RECT{0, y, width, y + height};
+            piece.rightToLeft = (first.token.level & 1) != 0;
             pieces.push_back(std::move(piece));
             levels.push_back(first.token.level);
             widths.push_back(width);
@@ -214,12 +215,15 @@ private:
     std::vector<int> m_levels;           // of each unit of it; empty when all are 0
 };
 
-void drawText(HDC hdc, HFONT font, COLORREF color, const RECT& rect, const std::u16string& text)
+// A right-to-left piece is drawn so whatever its first character, so that
+// its spaces and marks stand where the paragraph's order put them.
+void drawText(HDC hdc, HFONT font, COLORREF color, const Piece& piece)
 {
     HGDIOBJ old = SelectObject(hdc, font);
     SetTextColor(hdc, color);
     SetBkMode(hdc, TRANSPARENT);
-    TextOut(hdc, rect.left, rect.top, text.c_str(), static_cast<int>(text.size()));
+    ExtTextOut(hdc, piece.rect.left, piece.rect.top, piece.rightToLeft ? ETO_RTLREADING : 0, nullptr,
+               piece.text.c_str(), static_cast<UINT>(piece.text.size()), nullptr);
     SelectObject(hdc, old);
 }
 
@@ -318,7 +322,7 @@ void BubbleLayout::paint(HDC hdc, const BodyStyle& style, std::optional<std::siz
         const bool down = pressed == i;
         switch (piece.kind) {
         case Piece::Kind::Text:
-            drawText(hdc, piece.bold ? style.bold : style.normal, kText, piece.rect, piece.text);
+            drawText(hdc, piece.bold ? style.bold : style.normal, kText, piece);
             break;
         case Piece::Kind::Link:
             if (down) {
@@ -326,7 +330,7 @@ void BubbleLayout::paint(HDC hdc, const BodyStyle& style, std::optional<std::siz
                 FillRect(hdc, &piece.rect, brush);
                 DeleteObject(brush);
             }
-            drawText(hdc, style.link, down ? RGB(255, 255, 255) : kLink, piece.rect, piece.text);
+            drawText(hdc, style.link, down ? RGB(255, 255, 255) : kLink, piece);
             break;
         case Piece::Kind::Button:
             paintButton(hdc, style, piece, down);

@@ -32,6 +32,7 @@ struct Piece {
     RECT rect{};
     std::u16string text;
     bool bold = false;
+    bool rightToLeft = false;  // its words stand right to left in the paragraph
     std::optional<int> command;
 };
 
