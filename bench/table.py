@@ -151,15 +151,28 @@ wrow("native Wayland window: wake-ups per second while counting", wake(wayland, 
 wrow("native Wayland window: peak memory after a minute of counting (MiB)", rss("window_wayland.rss"),
      rss("window_countdown.rss"), "the X11 window", None,
      "SDL 2.26 loads EGL (Mesa, LLVM) for every Wayland window, drawn or not: mostly shared pages")
+def thread_cpu_ms(name, pick):
+    begin = {l.split()[0]: int(l.split()[1]) for l in open(path(f"{name}.threads-before"))}
+    total = 0
+    for line in open(path(f"{name}.threads-after")):
+        tid, ns, _, _, *comm = line.split()
+        if pick(" ".join(comm)):
+            total += int(ns) - begin.get(tid, 0)
+    return total / 1e6
+
+
 # The accessibility bus: none (the rows above), one nobody listens on, one a reader listens on.
 a11y = {name: span_sample(f"{name}.span") for name in ("window_a11y", "window_a11y_listener")}
 for name, what in (("window_a11y", "accessibility bus, nobody listening"),
                    ("window_a11y_listener", "accessibility bus, a reader listening")):
     wrow(f"{what}: CPU per minute of counting (ms)", cpu(a11y[name]), cpu(counting["window_countdown"]),
-         "no accessibility bus", None)
+         "no accessibility bus", None, "of it the accessibility thread (`bt-a11y`): "
+         f"{fmt(thread_cpu_ms(name, lambda n: n == 'bt-a11y') * per_minute)} ms")
     wrow(f"{what}: wake-ups per second while counting", wake(a11y[name], 1), wake(counting["window_countdown"], 1),
          "no accessibility bus", None, digits=2)
     wrow(f"{what}: peak memory 3 s after start (MiB)", rss(f"{name}.rss-start"), rss("window_countdown.rss-start"),
+         "no accessibility bus", None)
+    wrow(f"{what}: peak memory after a minute of counting (MiB)", rss(f"{name}.rss"), rss("window_countdown.rss"),
          "no accessibility bus", None)
 wrow("CPU per minute idle (ms)", cpu(idle["window_idle"]), floor_cpu, f"`sleep {span}`", cpu(idle["kteatime_idle"]),
      digits=2)
@@ -180,16 +193,6 @@ wrow(f"ready shown after the nominal end of a {tea}-minute tea (ms)", ready_ours
 
 # One tick against its floor (tick_floor: the hand-off and one present of the
 # label, nothing else), all threads and per thread.
-def thread_cpu_ms(name, pick):
-    begin = {l.split()[0]: int(l.split()[1]) for l in open(path(f"{name}.threads-before"))}
-    total = 0
-    for line in open(path(f"{name}.threads-after")):
-        tid, ns, _, _, *comm = line.split()
-        if pick(" ".join(comm)):
-            total += int(ns) - begin.get(tid, 0)
-    return total / 1e6
-
-
 tick_us = lambda ms: ms * 1e3 / span
 floor_all = tick_us(span_sample("tick_floor.span")["cpu_ms"])
 ours_all = tick_us(counting["window_countdown"]["cpu_ms"])
