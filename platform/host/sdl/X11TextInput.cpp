@@ -104,7 +104,10 @@ struct X11TextInput::Xlib {
     Display* display = nullptr;
     Window window = 0;
     // Where the method's filter listens: a window of ours that never gets an
-    // event, so that SDL's own call of Xlib's filter never finds the method.
+    // event, so that SDL's own call of Xlib's filter never finds the method. It
+    // hangs off the root, not SDL's window: SDL's handling of the window's
+    // ConfigureNotify leaks the children list XQueryTree gives it, which is
+    // only allocated when the window has children.
     Window methodWindow = 0;
     bool tried = false;  // to open the input method
     XIM im = nullptr;
@@ -165,8 +168,8 @@ void X11TextInput::openInputMethod()
     if (m_xlib->im == nullptr) {
         return;
     }
-    m_xlib->methodWindow = XCreateWindow(m_xlib->display, m_xlib->window, 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
-                                         CopyFromParent, 0, nullptr);
+    m_xlib->methodWindow = XCreateWindow(m_xlib->display, DefaultRootWindow(m_xlib->display), 0, 0, 1, 1, 0,
+                                         CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
     m_xlib->ic = XCreateIC(m_xlib->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                            m_xlib->methodWindow, XNFocusWindow, m_xlib->methodWindow, nullptr);
     if (m_xlib->ic != nullptr) {
