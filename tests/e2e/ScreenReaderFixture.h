@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -54,6 +55,11 @@ protected:
     {
         if (m_program) {
             m_program->kill();
+        }
+        if (m_launcher) {
+            // Ended as a session ends it, so it ends its bus: killed, it would leave the bus running.
+            m_launcher->signal(SIGTERM);
+            m_launcher->waitFor(5s);
         }
         m_launcher.reset();
         m_session.reset();
