@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 namespace bt::host::sdl {
 
@@ -109,28 +110,30 @@ void SdlAudio::run()
         // when the thread ends (libpulse's, running its code again), so the
         // sound system has a thread of its own, which ends before its code is
         // let go. It inherits this thread's name, processors and scheduling.
-        std::thread session([this] {
+        const auto session = [this] {
             playWhileClipsCome();
             // SDL keeps per-thread state (its error text) for threads it did not make.
             SDL_TLSCleanup();
-        });
-        session.join();
+        };
+        try {
+            std::thread(session).join();
+        } catch (const std::system_error&) {
+            session();  // no thread to be had: the sound still plays, from here
+        }
+        bool stopping = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stopping) {
-                m_taken = m_handed;
-                m_running = false;
-                m_settled.notify_all();
-                return;
-            }
+            stopping = m_stopping;
         }
-        // What the sound system freed, and the code it ran, an idle program
-        // gives back rather than keep for the next alarm.
-        malloc_trim(0);
-        releaseLibraryCode(kSoundLibraries);
+        if (!stopping) {
+            // What the sound system freed, and the code it ran, an idle program
+            // gives back rather than keep for the next alarm.
+            malloc_trim(0);
+            releaseLibraryCode(kSoundLibraries);
+        }
         std::lock_guard lock(m_mutex);
         // A clip handed over meanwhile gets a session of its own.
-        if (!m_next || m_stopping) {
+        if (m_stopping || !m_next) {
             m_taken = m_handed;
             m_running = false;
             m_settled.notify_all();
