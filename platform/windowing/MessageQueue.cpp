@@ -1,6 +1,6 @@
 // MessageQueue.cpp: what a thread's queue hands out, and in which order:
-// sent messages are handled first (inside the call), then posted and input
-// messages in arrival order, then WM_QUIT, then WM_PAINT for a window with an
+// sent messages are handled first (inside the call), then posted messages, then
+// input, each in arrival order, then WM_QUIT, then WM_PAINT for a window with an
 // update region, then a due WM_TIMER.
 #include "platform/windowing/MessageQueue.h"
 
@@ -59,20 +59,25 @@ bool takeLocked(ThreadQueue& queue, const Filter& filter, Removal removal, MSG& 
 {
     auto& sys = WindowSystem::instance();
     const uint64_t now = kernel::nowMs();
-    for (auto it = queue.posted.begin(); it != queue.posted.end();) {
-        if (const MSG* msg = std::get_if<MSG>(&*it)) {
-            if (matchesWindow(filter, msg->hwnd) && inRange(filter, msg->message)) {
-                out = *msg;
-                if (removal == Removal::Remove) {
-                    queue.posted.erase(it);
-                }
-                return true;
+    // Posted messages go before input, whenever they came: each input and all
+    // that it posts are handled before the next input is looked at.
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        const MSG* msg = std::get_if<MSG>(&*it);
+        if (msg && matchesWindow(filter, msg->hwnd) && inRange(filter, msg->message)) {
+            out = *msg;
+            if (removal == Removal::Remove) {
+                queue.posted.erase(it);
             }
+            return true;
+        }
+    }
+    for (auto it = queue.posted.begin(); it != queue.posted.end();) {
+        const RawInput* raw = std::get_if<RawInput>(&*it);
+        if (!raw) {
             ++it;
             continue;
         }
-        const RawInput raw = std::get<RawInput>(*it);
-        std::optional<MSG> routed = routeRawInput(queue, raw);
+        std::optional<MSG> routed = routeRawInput(queue, *raw);
         if (!routed) {
             // Nobody takes it here (dropped, or moved to its target's thread).
             it = queue.posted.erase(it);

@@ -173,6 +173,26 @@ TEST_F(Input, FocusMovesWithNotificationsAndKeysFollowIt)
     EXPECT_EQ("grand WM_KILLFOCUS", rec.lines().front());
 }
 
+// A soft key's press posts what it starts (a menu opening); a key typed right
+// behind it must find that done, as the device takes posted messages before input.
+TEST_F(Input, WhatAnInputPostsIsHandledBeforeTheNextInput)
+{
+    SetFocus(grand);
+    rec.answer(grand, WM_KEYDOWN, [&](HWND hwnd, UINT, WPARAM vk, LPARAM) -> LRESULT {
+        if (vk == VK_F1) {
+            PostMessage(hwnd, WM_USER + 1, 0, 0);
+        }
+        return 0;
+    });
+    rec.clear();
+    driver.key(VK_F1);
+    driver.key(VK_RETURN);
+    pumpPending();
+    EXPECT_SEQUENCE((std::vector<std::string>{"grand WM_KEYDOWN", "grand WM_USER+1", "grand WM_KEYUP",
+                                              "grand WM_KEYDOWN", "grand WM_KEYUP"}),
+                    rec.lines({WM_KEYDOWN, WM_KEYUP, WM_USER + 1}));
+}
+
 TEST_F(Input, ActivationPassesBetweenTopLevelWindows)
 {
     HWND other = rec.create("other", WS_POPUP, {0, 0, 50, 50});
