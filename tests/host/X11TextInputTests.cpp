@@ -111,7 +111,8 @@ TEST_F(X11TextInputTest, DeadKeysAndComposeSequencesTypeInOrderFromTheFirstKeyOn
 
 TEST_F(X11TextInputTest, AKeyAfterTheFocusLeftStillComposes)
 {
-    m_input->openInputMethod();
+    // The first key opens the method.
+    EXPECT_EQ(type({XK_a}), (std::vector<std::string>{"a"}));
     EXPECT_EQ(m_input->passed(message(FocusIn)), "");
     EXPECT_EQ(m_input->passed(message(FocusOut)), "");
     // The desktop's focus events can trail its keys: a key means the window has the focus.

@@ -132,12 +132,6 @@ void EventLoop::handleHostEvent(HostEvent event)
     case HostEvent::AttentionOver:
         m_window.cancelAttention();
         break;
-    case HostEvent::FirstFrame:
-        // Put off from start-up so as not to hold up the frame.
-        if (m_textInput != nullptr) {
-            m_textInput->openInputMethod();
-        }
-        break;
     case HostEvent::ProgramEnded:
         break;
     }

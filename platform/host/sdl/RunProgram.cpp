@@ -175,7 +175,7 @@ int runProgram(std::function<int()> programThreadMain, const WindowIcon& icon)
     // together with the focus the window manager gives for it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Xlib's input method and its compose table open after the first full frame, not here.
+    // Xlib's input method and its compose table open at the window's first key, not here.
     InputMethodDeferral inputMethodDeferral;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reportNoDisplay(SDL_GetError());

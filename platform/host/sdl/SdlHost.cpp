@@ -18,39 +18,18 @@ void SdlHost::present(const PixelRect& rect)
     if (rect.empty()) {
         return;
     }
-    const bool firstFrame = !m_firstFrameShown.load(std::memory_order_relaxed) && completesFirstFrame(rect);
     if (m_direct != nullptr) {
-        {
-            // Held while presenting, so shutDown() waits for a present in progress.
-            std::shared_lock lock(m_openMutex);
-            if (m_open) {
-                m_direct->show(Device::instance().screen(), rect, WindowPresenter::Refresh::Changed);
-                if (m_accessibility) {
-                    m_accessibility->screenChanged();
-                }
+        // Held while presenting, so shutDown() waits for a present in progress.
+        std::shared_lock lock(m_openMutex);
+        if (m_open) {
+            m_direct->show(Device::instance().screen(), rect, WindowPresenter::Refresh::Changed);
+            if (m_accessibility) {
+                m_accessibility->screenChanged();
             }
-        }
-        if (firstFrame) {
-            post(HostEvent::FirstFrame);
         }
         return;
     }
     queuePresent(rect);
-    // Behind the present it follows, in the SDL thread's queue.
-    if (firstFrame) {
-        post(HostEvent::FirstFrame);
-    }
-}
-
-bool SdlHost::completesFirstFrame(const PixelRect& rect)
-{
-    const Framebuffer& screen = Device::instance().screen();
-    std::lock_guard lock(m_mutex);
-    if (!m_firstFrame.presented(rect, screen.width(), screen.height())) {
-        return false;
-    }
-    m_firstFrameShown.store(true, std::memory_order_relaxed);
-    return true;
 }
 
 void SdlHost::queuePresent(const PixelRect& rect)

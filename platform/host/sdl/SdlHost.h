@@ -13,7 +13,6 @@
 #include "platform/host/sdl/AccessibilityBus.h"
 #include "platform/host/sdl/DesktopAwakeTimer.h"
 #include "platform/host/sdl/DesktopBus.h"
-#include "platform/host/sdl/FirstFullFrame.h"
 #include "platform/host/sdl/SdlAudio.h"
 #include "platform/host/sdl/WallClockWatch.h"
 #include "platform/host/sdl/WindowPresenter.h"
@@ -35,11 +34,8 @@ class DeviceWindow;
 // user.code of the events this host pushes (their type is registered once).
 // Quit: the session asked the program to end (a signal). Attention: a bubble
 // wants the user while the window is behind; AttentionOver: it has gone.
-// BringForward: a later launch asked for the window (SingleCopy). FirstFrame:
-// the presents have covered the whole screen for the first time (once).
-enum class HostEvent : int32_t {
-    Present = 1, Resize, ProgramEnded, Raise, Quit, Attention, AttentionOver, BringForward, FirstFrame
-};
+// BringForward: a later launch asked for the window (SingleCopy).
+enum class HostEvent : int32_t { Present = 1, Resize, ProgramEnded, Raise, Quit, Attention, AttentionOver, BringForward };
 
 class SdlHost final : public Host {
 public:
@@ -108,14 +104,10 @@ private:
     std::string m_forwardToken;
     std::string m_raiseToken;
     std::chrono::steady_clock::time_point m_raiseTokenTime;
-    std::atomic<bool> m_firstFrameShown{false};
-    FirstFullFrame m_firstFrame;  // m_mutex, until m_firstFrameShown
 
     void shutDownServices();
     // The SDL thread shows rect later (no direct presenter).
     void queuePresent(const PixelRect& rect);
-    // True for the present that completes the first full frame.
-    bool completesFirstFrame(const PixelRect& rect);
     DesktopBus* bus();  // connected on first use; nullptr after shutDown
     SdlAudio m_audio;
     DesktopAwakeTimer m_awakeTimer;

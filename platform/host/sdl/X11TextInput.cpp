@@ -1,6 +1,5 @@
 // X11TextInput.cpp: the deferral's choice, and the input method opened on
-// SDL's own X connection once the first full frame is out, fed each key by
-// the event loop.
+// SDL's own X connection at the first key, fed each key by the event loop.
 #include "platform/host/sdl/X11TextInput.h"
 
 #include "platform/host/sdl/X11Watch.h"
@@ -203,8 +202,8 @@ void X11TextInput::focus(bool in)
 
 std::string X11TextInput::typedBy(const XEvent& keyPress)
 {
-    // A key before the first frame waits for the method, so that a dead key
-    // is a dead key even then; the keys behind it wait in the queue, in order.
+    // The first key waits for the method, so that a dead key is a dead key
+    // even then; the keys behind it wait in the queue, in order.
     openInputMethod();
     // A key comes only to the focused window, whatever focus events said.
     m_xlib->focused = true;

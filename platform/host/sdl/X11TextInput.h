@@ -1,13 +1,14 @@
 // X11TextInput.h: the window's typed text on X11 when Xlib's own input method
 // serves it (the desktop names no input method server), with that method
-// opened once the window has shown its first full frame instead of at start.
+// opened at the window's first key instead of at start.
 //
 // Opening Xlib's input method reads the locale's compose table (half a
 // megabyte for UTF-8 locales: most of SDL's start-up). SDL opens it in
 // SDL_Init, so SDL is started without one (XMODIFIERS names an input method
 // that does not exist while SDL_Init runs) and this opens the desktop's own
-// after the first full frame, or at the first key should that come first
-// (a few milliseconds, once; the keys wait in order meanwhile).
+// at the first key (a few milliseconds, once; the keys behind it wait in
+// order meanwhile, and the device takes what each key posts before the next
+// one). A run nobody types in never holds the table.
 // Every key press of the window reaches the event loop (X11Watch), which
 // hands it here: the method takes dead keys and compose sequences, and gives
 // their result when a sequence ends. The method hears only what this hands
@@ -61,9 +62,6 @@ public:
     X11TextInput(const X11TextInput&) = delete;
     X11TextInput& operator=(const X11TextInput&) = delete;
 
-    // Opens the desktop's input method, once (later calls do nothing). SDL
-    // thread, outside SDL's pump.
-    void openInputMethod();
     // What the loop makes of an SDL_SYSWMEVENT that X11Watch passed on: a key
     // press gives the text it typed, if any (opening the method first if it is
     // not open yet); a change of the keyboard focus gives nothing and moves
@@ -72,6 +70,8 @@ public:
 
 private:
     struct Xlib;
+    // Opens the desktop's input method, once (later calls do nothing).
+    void openInputMethod();
     explicit X11TextInput(std::unique_ptr<Xlib> xlib);
     std::string typedBy(const _XEvent& keyPress);
     void focus(bool in);
