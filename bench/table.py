@@ -87,8 +87,10 @@ wrow("exec → first full frame (ms)", ms("window"), ms("empty_window"), "empty 
      watch["kteatime"]["drawn_ms_mean"],
      f"± {fmt(sd('window'))} / {fmt(sd('empty_window'))}; Brewtick: until the X server has drawn a whole screen "
      f"the program drew, the reference: until it exits after its one frame (hyperfine); KTeaTime: until every "
-     f"pixel of its icon was drawn (x_watch); the empty window drawn seen from outside: "
-     f"{fmt(watch['empty']['drawn_ms_mean'])}")
+     f"pixel of its icon was drawn (x_watch); seen from outside (x_watch), Brewtick drawn: "
+     f"{fmt(watch['brewtick']['drawn_ms_mean'])}, the empty window: {fmt(watch['empty']['drawn_ms_mean'])} "
+     f"(hyperfine times to the process's end, and the kernel takes about 15 ms at exit to free the "
+     f"wall clock's inotify watch in most runs)")
 
 def start_instructions(program):
     """All instructions from exec to the first full frame, and the dynamic loader's before main."""
