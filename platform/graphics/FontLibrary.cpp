@@ -57,6 +57,27 @@ bool isPinnedFace(FT_Face face, bool bold)
            ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0) == bold && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
 }
 
+// What a fontconfig pattern says of its face; nothing without a file.
+struct PatternFace {
+    const char* file;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+};
+
+std::optional<PatternFace> patternFace(const FcPattern* pattern)
+{
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) {
+        return std::nullopt;
+    }
+    PatternFace face{reinterpret_cast<const char*>(file)};
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &face.index);
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &face.weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &face.slant);
+    return face;
+}
+
 }  // namespace
 
 // The leak checker's default suppressions for every program that draws text:
@@ -152,15 +173,8 @@ std::optional<FontLibrary::Face> FontLibrary::fontconfigFace(const LOGFONTW& lf)
         return std::nullopt;
     }
     std::optional<Face> match;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-        int index = 0;
-        int weight = FC_WEIGHT_REGULAR;
-        int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(found, FC_INDEX, 0, &index);
-        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-        match = Face{reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_DEMIBOLD, slant != FC_SLANT_ROMAN};
+    if (const std::optional<PatternFace> f = patternFace(found)) {
+        match = Face{f->file, f->index, f->weight >= FC_WEIGHT_DEMIBOLD, f->slant != FC_SLANT_ROMAN};
     }
     FcPatternDestroy(found);
     return match;
@@ -188,43 +202,7 @@ int FontLibrary::fallbackFaceFor(char32_t codePoint)
         return it->second;
     }
     if (!m_fallbackFaces) {
-        loadFontconfig();
-        m_fallbackFaces.emplace();
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-        FcPatternDestroy(pattern);
-        for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
-            const FcPattern* font = sorted->fonts[i];
-            FcChar8* file = nullptr;
-            FcCharSet* charset = nullptr;
-            FcBool scalable = FcFalse;
-            FcBool color = FcFalse;
-            int index = 0;
-            int weight = FC_WEIGHT_REGULAR;
-            int slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-            FcPatternGetBool(font, FC_COLOR, 0, &color);
-            // The device blends grey coverage in the text's colour: a colour
-            // (bitmap) emoji face has no outlines to draw that way, so the
-            // fallback for emoji is a monochrome outline face (Symbola).
-            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
-                FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
-                FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable || color ||
-                slant != FC_SLANT_ROMAN || weight > FC_WEIGHT_MEDIUM) {
-                continue;
-            }
-            m_fallbackFaces->push_back(
-                {Face{reinterpret_cast<const char*>(file), index, false, false}, FcCharSetCopy(charset)});
-        }
-        if (sorted != nullptr) {
-            FcFontSetDestroy(sorted);
-        }
+        m_fallbackFaces = loadFallbackFaces();
     }
     int found = -1;
     for (std::size_t i = 0; i < m_fallbackFaces->size() && found < 0; ++i) {
@@ -234,6 +212,41 @@ int FontLibrary::fallbackFaceFor(char32_t codePoint)
     }
     m_fallbackOf.emplace(codePoint, found);
     return found;
+}
+
+std::vector<FontLibrary::FallbackFace> FontLibrary::loadFallbackFaces()
+{
+    loadFontconfig();
+    std::vector<FallbackFace> faces;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (sorted == nullptr) {
+        return faces;
+    }
+    for (int i = 0; i < sorted->nfont; ++i) {
+        const FcPattern* font = sorted->fonts[i];
+        const std::optional<PatternFace> f = patternFace(font);
+        FcCharSet* charset = nullptr;
+        FcBool scalable = FcFalse;
+        FcBool color = FcFalse;
+        FcPatternGetBool(font, FC_COLOR, 0, &color);
+        // The device blends grey coverage in the text's colour: a colour
+        // (bitmap) emoji face has no outlines to draw that way, so the
+        // fallback for emoji is a monochrome outline face (Symbola).
+        if (!f || FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable || color ||
+            f->slant != FC_SLANT_ROMAN || f->weight > FC_WEIGHT_MEDIUM) {
+            continue;
+        }
+        faces.push_back({Face{f->file, f->index, false, false}, FcCharSetCopy(charset)});
+    }
+    FcFontSetDestroy(sorted);
+    return faces;
 }
 
 std::shared_ptr<FontInstance> FontLibrary::instanceOf(const Face& face, const LOGFONTW& logfont, Check check)

@@ -69,6 +69,8 @@ private:
     void loadFontconfig();
     // Index into m_fallbackFaces, -1 for none.
     int fallbackFaceFor(char32_t codePoint);
+    // fontconfig's sans-serif list, kept to the faces the device can draw.
+    std::vector<FallbackFace> loadFallbackFaces();
     // The file mapped once for every face of it; null when it cannot be (FreeType then reads it itself).
     const MappedFile* mapped(const std::string& path);
     // Null when the file cannot be opened, or (Check::PinnedFace) is not the
